@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/WinApp.h"
+
+class CTimerApp : public CWinApp {
+public:
+    CTimerApp() = default;
+    BOOL InitInstance() override;
+    const MessageMap* GetMessageMap() const override;
+};
+
+extern CTimerApp theApp;

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <array>
+
+#include "platform/Bitmap.h"
+#include "platform/Button.h"
+#include "platform/DC.h"
+#include "platform/Dialog.h"
+#include "platform/Edit.h"
+#include "platform/GdiObject.h"
+#include "platform/StatusBarCtrl.h"
+#include "platform/String.h"
+#include "res/resource.h"
+#include "sound/Wave.h"
+
+// The main dialog: the whole program. Its member functions live in the folder of the
+// subsystem that owns them (app/, display/, timer/, sound/).
+class CTimerDlg : public CDialog {
+public:
+    enum { IDD = IDD_TIMER_DIALOG };
+    static constexpr UINT_PTR kTickTimer = 200;
+    static constexpr UINT kTickMs = 50;
+
+    CTimerDlg();
+
+    BOOL DestroyWindow() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    const MessageMap* GetMessageMap() const override;
+
+    // Message handlers.
+    void OnPaint();
+    void OnAbout();
+    void OnTimer(UINT_PTR id);
+    HICON OnQueryDragIcon();
+    void OnExit();
+    void OnStart();
+    void OnCountDown();
+    void OnCountUp();
+    void OnEditUpdate();
+    void OnPause();
+    void OnIntroduction();
+    void OnContinuous();
+    void OnAlarm();
+    void OnHour();
+    void OnQuarter();
+
+    void ReleaseResources();
+
+    // LED renderer.
+    void CreateDisplayObjects(CClientDC& dc);
+    void FillDisplay(CPen** oldPen = nullptr, CBrush** oldBrush = nullptr);
+    void DrawGlyph(int digit, int cellX);
+    void DrawColon(int cellX);
+    // The eight cells left to right: six digits with the colon after the second and fourth.
+    void DrawReadout(const int (&digits)[6]);
+    void RestoreDigitsBitmap();
+    void BlankColons();
+    void BlitDisplay(CClientDC& dc, int x, int y);
+    void ReleaseDisplayObjects();
+
+    // Clock face, timer and sound steps of the tick.
+    void DrawClock();
+    void DrawTimer();
+    void RecomputeTimerValue();
+    void ResetTimer();
+    void CheckChime();
+    void TimeUp();
+    void WriteStatusText();
+    void ApplySoundInterlocks();
+
+    // Settings.
+    void LoadSettings(int& top, int& left);
+    void SaveSettings();
+
+    bool IsCountingDown() const { return m_nCountDown == 1; }
+    // ((hours x 60 + minutes) x 60 + seconds) x 10, without a range check.
+    int SetTime() const;
+
+    // Members, in this order.
+    CWave m_waveTime;
+    CWave m_waveAlarm;
+    CButton m_btnQuarter;
+    CButton m_btnHour;
+    CButton m_btnAlarm;
+    CButton m_btnContinuous;
+    CEdit m_editSeconds;
+    CEdit m_editMinutes;
+    CEdit m_editHours;
+    CButton m_btnPause;
+    CButton m_btnStart;
+    UINT m_nHours;
+    UINT m_nMinutes;
+    UINT m_nSeconds;
+    int m_bHour;
+    int m_bQuarter;
+    int m_bAlarm;
+    int m_bContinuous;
+    int m_nTimerValue = 0;
+    int m_nCountdownStart = 0;
+    int m_nLastProgressValue = 0;
+    int m_nStartStamp = 0;
+    int m_nPauseStamp = 0;
+    int m_nPausedTotal = 0;
+    CDC m_dcDisplay;
+    CDC m_dcDigits;
+    CBitmap m_bmpDisplay;
+    CBitmap m_bmpColon;
+    std::array<CBitmap, 10> m_bmpDigits;
+    CBitmap* m_pOldBmpDigits = nullptr;
+    CBrush m_brushBlack;
+    CPen m_penBlack;
+    CString m_strLastSecond;
+    CString m_strTimerHours;
+    CString m_strTimerMinutes;
+    CString m_strTimerSeconds;
+    CStatusBarCtrl m_statusBar;
+    int m_nTimerHours = 0;
+    int m_nClockMinuteTens = 0;
+    BYTE m_bRunning = 0;
+    BYTE m_bPaused = 0;
+    BYTE m_bRunActive = 0;
+    BYTE m_bChimeArmed = 0;
+    BYTE m_bStartPressed = 0;
+    int m_nCountDown = 0;
+    int m_nCountUp = 0;
+    BYTE m_bStartRefused = 0;
+    BYTE m_bNewSecond = 0;
+    HICON m_hIcon = nullptr;
+};

@@ -1,0 +1,452 @@
+#include "Dialog.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include "Button.h"
+#include "DialogTemplate.h"
+#include "Edit.h"
+#include "ProgressCtrl.h"
+#include "SpinButtonCtrl.h"
+#include "WinApp.h"
+#include "widgets/ControlWidgets.h"
+#include "widgets/DialogFrame.h"
+
+namespace {
+
+// Not constexpr: pointers to virtual members are not constant expressions here.
+const MsgMapEntry kDialogEntries[] = {
+    OnCommand(IDOK, &CDialog::OnOK),
+    OnCommand(IDCANCEL, &CDialog::OnCancel),
+};
+
+QString WithoutMnemonic(const char* text) { return QString::fromUtf8(text).remove('&'); }
+
+QRect PixelRect(const DialogItemTemplate& item) {
+    const CRect r = DialogRectToPixels(item.x, item.y, item.cx, item.cy);
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+bool Has(DWORD style, DWORD bit) { return (style & bit) != 0; }
+
+// Room a control needs beside its text.
+int TextAllowance(const DialogItemTemplate& item, const QStyle* style) {
+    if (item.cls == ControlClass::Button) {
+        if (Has(item.style, Style::AutoCheckBox))
+            return style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        if (Has(item.style, Style::GroupBox)) return 12;
+        return 8;
+    }
+    return 0;
+}
+
+bool TextFits(const DialogItemTemplate& item, const QFontMetrics& fm, const QStyle* style) {
+    if (item.cls != ControlClass::Button && item.cls != ControlClass::Static) return true;
+    const QString text = WithoutMnemonic(item.text);
+    if (text.isEmpty()) return true;
+    const QRect r = PixelRect(item);
+    return fm.horizontalAdvance(text) + TextAllowance(item, style) <= r.width() &&
+           fm.height() <= r.height();
+}
+
+}  // namespace
+
+const MessageMap CDialog::kMessageMap{nullptr, kDialogEntries};
+
+// The desktop's sans serif at the largest size, up to the template's 8 points at 96 dpi,
+// at which every text of the template fits its rectangle.
+QFont TemplateFont(const DialogTemplate& t, const QStyle* style) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    const int largest = (t.fontPoints * 96 + 36) / 72;
+    for (int px = largest; px >= 7; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font);
+        bool fits = true;
+        for (const DialogItemTemplate& item : t.items) fits = fits && TextFits(item, fm, style);
+        if (fits) break;
+    }
+    return font;
+}
+
+// ---- the frame and its client area ----
+
+ClientArea::ClientArea(CDialog* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
+
+void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w, int h) {
+    if (m_surface.size() != size()) {
+        m_surface = QImage(size(), QImage::Format_RGB32);
+        m_surface.fill(Qt::black);
+        m_drawn = QRegion();
+    }
+    const QRect target = QRect(x, y, w, h).intersected(m_surface.rect());
+    if (target.isEmpty()) return;
+    const int dx = sx - x, dy = sy - y;
+    bool changed = !m_drawn.contains(target);
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+        const int srow = row + dy;
+        auto* dst = reinterpret_cast<QRgb*>(m_surface.scanLine(row));
+        if (srow < 0 || srow >= source.height()) continue;
+        const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(srow));
+        for (int col = target.left(); col <= target.right(); ++col) {
+            const int scol = col + dx;
+            if (scol < 0 || scol >= source.width()) continue;
+            const QRgb v = src[scol] | 0xFF000000u;
+            if (dst[col] != v) {
+                dst[col] = v;
+                changed = true;
+            }
+        }
+    }
+    if (!changed) return;
+    m_drawn += target;
+    update(target);
+}
+
+void ClientArea::PaintSurface(QPainter& painter, const QRegion& region) {
+    const QRegion visible = m_drawn.intersected(region);
+    if (visible.isEmpty()) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRegion(visible);
+    painter.drawImage(0, 0, m_surface);
+}
+
+void ClientArea::paintEvent(QPaintEvent* event) {
+    if (!m_owner->HandlePaint()) return;
+    QPainter painter(this);
+    PaintSurface(painter, event->region());
+}
+
+DialogFrame::DialogFrame(CDialog* owner)
+    : QWidget(nullptr), m_owner(owner), m_client(new ClientArea(owner, this)) {
+    qApp->installEventFilter(this);
+}
+
+DialogFrame::~DialogFrame() { qApp->removeEventFilter(this); }
+
+void DialogFrame::SetMenuBar(QMenuBar* bar) {
+    m_menuBar = bar;
+    SetClientSize(m_client->width(), m_client->height());
+}
+
+void DialogFrame::SetClientSize(int width, int height) {
+    const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    if (m_menuBar) m_menuBar->setGeometry(0, 0, width, menuHeight);
+    m_client->setGeometry(0, menuHeight, width, height);
+    setFixedSize(width, menuHeight + height);
+}
+
+void DialogFrame::closeEvent(QCloseEvent* event) {
+    // The dialog decides; a disabled window, under a modal box, closes nothing.
+    event->ignore();
+    if (isEnabled()) m_owner->HandleClose();
+}
+
+namespace {
+UINT VirtualKey(int key) {
+    switch (key) {
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_F1: return VK_F1;
+        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Down: return VK_DOWN;
+        default: return key >= 0x20 && key < 0x7F ? UINT(key) : 0;
+    }
+}
+}  // namespace
+
+bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isEnabled()) return false;
+    // Once per key press: where it is first delivered.
+    QWidget* focus = QApplication::focusWidget();
+    if (!(watched == focus || (!focus && watched == this))) return false;
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+    MSG msg{WM_KEYDOWN, VirtualKey(key->key())};
+    return msg.wParam != 0 && m_owner->PreTranslateMessage(&msg);
+}
+
+// ---- CDialog ----
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+    Detach();
+    m_items.clear();
+}
+
+QFont TemplateFont(const DialogTemplate& t, const QStyle* style);
+
+namespace {
+
+QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const QFont& font) {
+    const QString text = QString::fromUtf8(item.text);
+    QWidget* w = nullptr;
+    switch (item.cls) {
+        case ControlClass::Button:
+            if (Has(item.style, Style::GroupBox)) {
+                w = new GroupFrame(text, client);
+            } else if (Has(item.style, Style::AutoCheckBox)) {
+                w = new AutoCheckBox(client);
+                static_cast<AutoCheckBox*>(w)->setText(text);
+            } else if (Has(item.style, Style::AutoRadioButton)) {
+                w = new RadioPushButton(client);
+                static_cast<RadioPushButton*>(w)->setText(text);
+            } else {
+                auto* button = new PushButton(text, client);
+                button->setAutoDefault(false);
+                button->setDefault(Has(item.style, Style::DefPushButton));
+                w = button;
+            }
+            break;
+        case ControlClass::Edit: {
+            auto* edit = new LineEdit(client);
+            edit->setText(text);
+            edit->setFrame(Has(item.style, Style::Border));
+            edit->setReadOnly(Has(item.style, Style::ReadOnly));
+            edit->setAlignment(Has(item.exStyle, ExStyle::Right) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+            edit->setTextMargins(0, 0, 0, 0);
+            w = edit;
+            break;
+        }
+        case ControlClass::Static: {
+            auto* label = new QLabel(text, client);
+            label->setAlignment((Has(item.style, Style::StaticCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                                Qt::AlignTop);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            w = label;
+            break;
+        }
+        case ControlClass::UpDown: w = new SpinButton(client); break;
+        case ControlClass::Progress: w = new SegmentedProgress(client); break;
+    }
+    w->setFont(font);
+    w->setGeometry(PixelRect(item));
+    w->setProperty("vantickCtrlId", item.id);
+    w->setEnabled(!Has(item.style, Style::Disabled));
+    w->setVisible(Has(item.style, Style::Visible));
+    const bool focusable = item.cls == ControlClass::Edit ||
+                           (item.cls == ControlClass::Button && !Has(item.style, Style::GroupBox));
+    w->setFocusPolicy(Has(item.style, Style::TabStop) ? Qt::StrongFocus
+                      : focusable                     ? Qt::ClickFocus
+                                                      : Qt::NoFocus);
+    return w;
+}
+
+std::unique_ptr<CWnd> WrapperFor(const DialogItemTemplate& item) {
+    switch (item.cls) {
+        case ControlClass::Button: return std::make_unique<CButton>();
+        case ControlClass::Edit: return std::make_unique<CEdit>();
+        case ControlClass::UpDown: return std::make_unique<CSpinButtonCtrl>();
+        case ControlClass::Progress: return std::make_unique<CProgressCtrl>();
+        case ControlClass::Static: break;
+    }
+    return std::make_unique<CWnd>();
+}
+
+void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
+    const MenuTemplate* menu = FindMenuTemplate(menuId);
+    if (!menu) return;
+    auto* bar = new QMenuBar(frame);
+    QMenuBar* rightBar = nullptr;
+    for (const PopupMenuTemplate& popup : menu->popups) {
+        QMenuBar* target = bar;
+        if (popup.rightAligned) {
+            // The rest of the bar's menus stand at its right end.
+            if (!rightBar) {
+                rightBar = new QMenuBar(bar);
+                bar->setCornerWidget(rightBar, Qt::TopRightCorner);
+            }
+            target = rightBar;
+        }
+        QMenu* qmenu = target->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItemTemplate& item : popup.items) {
+            if (!item.text) {
+                qmenu->addSeparator();
+                continue;
+            }
+            QAction* action = qmenu->addAction(QString::fromUtf8(item.text));
+            const UINT command = item.command;
+            QObject::connect(action, &QAction::triggered, frame,
+                             [dialog, command] { dialog->HandleCommand(command, 0, false); });
+        }
+    }
+    frame->SetMenuBar(bar);
+}
+
+}  // namespace
+
+bool CDialog::CreateFromTemplate() {
+    if (HasWindow()) return false;
+    m_template = FindDialogTemplate(int(m_templateId));
+    if (!m_template) return false;
+    m_ended = false;
+    m_result = -1;
+    m_items.clear();
+
+    auto frame = std::make_unique<DialogFrame>(this);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_template->style & FrameStyle::MinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    if (m_template->style & FrameStyle::ModalFrame) flags |= Qt::Dialog;
+    frame->setWindowFlags(flags);
+    frame->setWindowTitle(QString::fromUtf8(m_template->caption));
+
+    const CRect client = DialogRectToPixels(0, 0, m_template->cx, m_template->cy);
+    frame->SetClientSize(client.Width(), client.Height());
+    if (m_template->menu) BuildMenu(frame.get(), this, m_template->menu);
+
+    const QFont font = TemplateFont(*m_template, frame->style());
+    frame->Client()->setFont(font);
+
+    std::vector<QWidget*> created;
+    std::vector<RadioPushButton*> radios;
+    auto closeRadioGroup = [&radios] {
+        for (RadioPushButton* r : radios) r->SetGroup(QVector<RadioPushButton*>(radios.begin(), radios.end()));
+        radios.clear();
+    };
+    LineEdit* previousEdit = nullptr;
+    for (const DialogItemTemplate& item : m_template->items) {
+        QWidget* w = CreateControl(item, frame->Client(), font);
+        if (Has(item.style, Style::Group)) closeRadioGroup();
+        if (auto* radio = qobject_cast<RadioPushButton*>(w)) radios.push_back(radio);
+        const int id = item.id;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            QObject::connect(button, &QAbstractButton::clicked, frame.get(),
+                             [this, id] { HandleCommand(UINT(id), BN_CLICKED, true); });
+        if (auto* edit = qobject_cast<LineEdit*>(w)) {
+            QObject::connect(edit, &LineEdit::updated, frame.get(),
+                             [this, id] { HandleCommand(UINT(id), EN_UPDATE, true); });
+        }
+        if (auto* spin = qobject_cast<SpinButton*>(w);
+            spin && previousEdit && Has(item.style, Style::UpDownAutoBuddy)) {
+            spin->SetBuddy(previousEdit, Has(item.style, Style::UpDownArrowKeys));
+            if (Has(item.style, Style::UpDownAlignRight)) {
+                // Sits at the buddy's right edge; the buddy narrows to make room.
+                const QRect b = previousEdit->geometry();
+                const int width = spin->width();
+                previousEdit->setGeometry(b.x(), b.y(), b.width() - width, b.height());
+                spin->setGeometry(b.x() + b.width() - width, b.y(), width, b.height());
+            }
+        }
+        previousEdit = qobject_cast<LineEdit*>(w) ? static_cast<LineEdit*>(w) : previousEdit;
+        created.push_back(w);
+        if (id != -1 && !m_items.count(id)) {
+            auto wrapper = WrapperFor(item);
+            wrapper->Attach(w);
+            m_items[id] = std::move(wrapper);
+        }
+    }
+    closeRadioGroup();
+    // The first control of the template is on top.
+    for (auto it = created.rbegin(); it != created.rend(); ++it) (*it)->raise();
+
+    Attach(frame.get());
+    m_frame = std::move(frame);
+    return true;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    m_templateId = templateId;
+    m_pParentWnd = parent;
+    if (!CreateFromTemplate()) return FALSE;
+    // TRUE: the focus goes to the first enabled tab stop in template order.
+    if (OnInitDialog() && HasWindow()) {
+        for (const DialogItemTemplate& item : m_template->items) {
+            CWnd* control = Has(item.style, Style::TabStop) ? GetDlgItem(item.id) : nullptr;
+            if (control && control->IsWindowEnabled()) {
+                control->SetFocus();
+                break;
+            }
+        }
+    }
+    return TRUE;
+}
+
+int CDialog::DoModal() {
+    if (!Create(m_templateId, m_pParentWnd)) return -1;
+    CWnd* owner = m_pParentWnd;
+    if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd != this) owner = AfxGetApp()->m_pMainWnd;
+    const bool disableOwner = owner && owner->IsWindowEnabled();
+    if (disableOwner) owner->EnableWindow(FALSE);
+    if (!m_ended && HasWindow()) {
+        if (!GetWidget()->isVisible()) GetWidget()->show();
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+    }
+    if (disableOwner) owner->EnableWindow(TRUE);
+    if (HasWindow()) GetWidget()->hide();
+    DestroyWindow();
+    return m_result;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result) {
+    m_result = result;
+    m_ended = true;
+    if (m_loop) m_loop->quit();
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+    if (msg->message != WM_KEYDOWN) return FALSE;
+    switch (msg->wParam) {
+        case VK_ESCAPE: HandleCommand(IDCANCEL, 0, false); return TRUE;
+        case VK_F1: HandleCommand(ID_HELP, 0, false); return TRUE;
+        case VK_RETURN: {
+            auto* button = qobject_cast<PushButton*>(QApplication::focusWidget());
+            if (button && button->window() == GetWidget()) button->click();
+            else HandleCommand(IDOK, 0, false);
+            return TRUE;
+        }
+        default: return FALSE;
+    }
+}
+
+// Destroying the window ends the dialog's modal loop; the main window's end ends the program.
+void CDialog::OnWindowDestroyed() {
+    EndDialog(m_result);
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+}
+
+CWnd* CDialog::GetDlgItem(int id) const {
+    auto it = m_items.find(id);
+    return it == m_items.end() || !it->second->HasWindow() ? nullptr : it->second.get();
+}
+
+void CDialog::HandleCommand(UINT id, UINT code, bool fromControl) {
+    // Notifications raised by a data exchange itself are not for the handlers.
+    if (fromControl && IsExchangingData()) return;
+    if (DispatchCommand(id, code)) return;
+    if (CWinApp* app = AfxGetApp(); app && code == 0) app->DispatchCommand(id, code);
+}
+
+void CDialog::HandleClose() { HandleCommand(IDCANCEL, 0, false); }
+
+bool CDialog::HandlePaint() {
+    m_paintDefault = false;
+    const UINT previous = std::exchange(m_currentMessage, WM_PAINT);
+    if (!DispatchPaint()) DefaultPaint();
+    m_currentMessage = previous;
+    return m_paintDefault;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Wnd.h"
+
+class CProgressCtrl : public CWnd {
+public:
+    void SetRange32(int lower, int upper);
+    void GetRange(int& lower, int& upper) const;
+    // Each returns the previous value.
+    int SetPos(int pos);
+    int GetPos() const;
+    int SetStep(int step);
+    int StepIt();
+};

@@ -1,0 +1,88 @@
+#include "Services.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "Wnd.h"
+
+namespace {
+
+class SystemClock : public IClock {
+public:
+    std::chrono::system_clock::time_point Now() const override {
+        return std::chrono::system_clock::now();
+    }
+};
+
+QMessageBox::Icon IconOf(UINT type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR: return QMessageBox::Critical;
+        case MB_ICONQUESTION: return QMessageBox::Question;
+        case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+        case MB_ICONINFORMATION: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+class QtMessageBoxes : public IMessageBoxPresenter {
+public:
+    int Show(const MessageBoxRequest& request) override {
+        // No Qt parent: the owner is disabled while the box is open, and a child of a
+        // disabled window would be disabled with it.
+        QMessageBox box(IconOf(request.type), QString::fromUtf8(request.caption.c_str()),
+                        QString::fromUtf8(request.text.c_str()));
+        box.setWindowModality(Qt::ApplicationModal);
+        QWidget* owner = request.owner ? request.owner->GetWidget() : nullptr;
+        if (owner) {
+            box.winId();
+            if (QWindow* handle = box.windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
+        }
+        if ((request.type & MB_TYPEMASK) == MB_YESNO) {
+            QPushButton* yes = box.addButton(QMessageBox::Yes);
+            box.addButton(QMessageBox::No);
+            box.setDefaultButton(yes);
+            yes->setText(QStringLiteral("&Yes"));
+            return box.exec() == QMessageBox::Yes || box.clickedButton() == yes ? IDYES : IDNO;
+        }
+        box.addButton(QMessageBox::Ok);
+        box.exec();
+        return IDOK;
+    }
+};
+
+class PrimaryScreen : public IScreen {
+public:
+    CSize PrimarySize() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return CSize{};
+        const QRect r = screen->geometry();
+        return CSize{r.width(), r.height()};
+    }
+};
+
+SystemClock g_systemClock;
+QtMessageBoxes g_qtMessageBoxes;
+PrimaryScreen g_primaryScreen;
+IClock* g_clock = &g_systemClock;
+IMessageBoxPresenter* g_messageBoxes = &g_qtMessageBoxes;
+IScreen* g_screen = &g_primaryScreen;
+
+}  // namespace
+
+namespace Services {
+
+IClock& Clock() { return *g_clock; }
+IMessageBoxPresenter& MessageBoxes() { return *g_messageBoxes; }
+IScreen& Screen() { return *g_screen; }
+
+void SetClock(IClock* clock) { g_clock = clock ? clock : &g_systemClock; }
+void SetMessageBoxes(IMessageBoxPresenter* presenter) {
+    g_messageBoxes = presenter ? presenter : &g_qtMessageBoxes;
+}
+void SetScreen(IScreen* screen) { g_screen = screen ? screen : &g_primaryScreen; }
+
+}  // namespace Services

@@ -1,0 +1,30 @@
+#include "String.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+CString CString::Mid(int first, int count) const {
+    if (first < 0) first = 0;
+    if (count < 0 || std::size_t(first) >= m_str.size()) return CString();
+    return CString(m_str.substr(std::size_t(first), std::size_t(count)));
+}
+
+CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+
+void CString::Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length < 0) {
+        m_str.clear();
+    } else {
+        std::string text(std::size_t(length) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), format, args);
+        text.resize(std::size_t(length));
+        m_str = std::move(text);
+    }
+    va_end(args);
+}

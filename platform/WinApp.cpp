@@ -1,0 +1,83 @@
+#include "WinApp.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "Icons.h"
+#include "Services.h"
+#include "Wnd.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return true;  // the user chose one; Qt tells if it fails
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+void NoDisplay(const char* detail) {
+    std::fprintf(stderr, "vantick: cannot open a display (%s); Vantick needs a graphical desktop.\n",
+                 detail);
+    std::fflush(stderr);
+    _exit(1);  // no core dump, no half-built toolkit to tear down
+}
+
+// Qt ends with an abort when its platform plugin cannot connect; say it plainly instead.
+void FatalToExit(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) NoDisplay(qPrintable(message.section('\n', 0, 0)));
+    if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
+
+CWinApp::CWinApp(const char* appName) : m_strAppName(appName ? appName : "Vantick") { g_app = this; }
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return FALSE; }
+
+// What F1 shows is left open; nothing is shown.
+void CWinApp::OnHelp() {}
+
+HICON CWinApp::LoadIcon(UINT id) const { return LoadIconResource(id); }
+
+CWinApp* AfxGetApp() { return g_app; }
+
+const char* AfxGetAppName() { return g_app ? g_app->m_strAppName.c_str() : "Vantick"; }
+
+int AfxMessageBox(const char* text, UINT type) {
+    CWnd* owner = g_app ? g_app->m_pMainWnd : nullptr;
+    if (owner) return owner->MessageBox(text, AfxGetAppName(), type);
+    return Services::MessageBoxes().Show(MessageBoxRequest{nullptr, text, AfxGetAppName(), type});
+}
+
+// One style everywhere: the template's rectangles are measured against its metrics.
+void AfxConfigureToolkit() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QStringLiteral("Vantick"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantick"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantick"));
+}
+
+int AfxWinMain(int argc, char** argv) {
+    if (!HasDisplay()) NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    qInstallMessageHandler(FatalToExit);
+    QApplication qtApp(argc, argv);
+    qInstallMessageHandler(nullptr);
+    AfxConfigureToolkit();
+    if (!g_app) return 1;
+    g_app->InitInstance();
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "Wnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVariant>
+
+#include "DataExchange.h"
+#include "Icons.h"
+#include "Services.h"
+#include "TickSource.h"
+#include "WinApp.h"
+#include "widgets/ControlWidgets.h"
+#include "widgets/DialogFrame.h"
+
+struct CWnd::Link {
+    QPointer<QWidget> widget;
+};
+
+namespace {
+// Outer frame of a captioned dialog with a menu bar at 96 dpi: the program sizes its window
+// in these outer pixels, while here the window manager draws the frame.
+constexpr CSize kFrameAllowance{6, 44};
+const char* const kCtrlIdProperty = "vantickCtrlId";
+}  // namespace
+
+int AfxGetDlgCtrlId(const QWidget* widget) {
+    const QVariant v = widget ? widget->property(kCtrlIdProperty) : QVariant();
+    return v.isValid() ? v.toInt() : 0;
+}
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+    for (auto& [id, source] : m_timers) source->Stop();
+}
+
+QWidget* CWnd::GetWidget() const { return m_link ? m_link->widget.data() : nullptr; }
+
+void CWnd::Attach(QWidget* widget) {
+    if (!m_link) m_link = std::make_unique<Link>();
+    m_link->widget = widget;
+}
+
+void CWnd::Detach() { m_link.reset(); }
+
+void CWnd::SetWindowText(const CString& text) {
+    QWidget* w = GetWidget();
+    const QString t = QString::fromUtf8(text.c_str());
+    if (!w) return;
+    if (w->isWindow()) {
+        if (w->windowTitle() != t) w->setWindowTitle(t);
+    } else if (auto* edit = qobject_cast<LineEdit*>(w)) {
+        edit->SetTextNotify(t);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(t);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(t);
+    } else {
+        w->setWindowTitle(t);
+    }
+}
+
+CString CWnd::GetWindowText() const {
+    QWidget* w = GetWidget();
+    QString t;
+    if (!w) return CString();
+    if (w->isWindow()) t = w->windowTitle();
+    else if (auto* edit = qobject_cast<QLineEdit*>(w)) t = edit->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(w)) t = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(w)) t = label->text();
+    else t = w->windowTitle();
+    return CString(t.toStdString());
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    const BOOL wasDisabled = !w->isEnabled();
+    w->setEnabled(enable != FALSE);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    QWidget* w = GetWidget();
+    return w && w->isEnabled();
+}
+
+BOOL CWnd::IsWindowVisible() const {
+    QWidget* w = GetWidget();
+    return w && w->isVisible();
+}
+
+void CWnd::SetFocus() {
+    if (QWidget* w = GetWidget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+int CWnd::GetDlgCtrlID() const { return AfxGetDlgCtrlId(GetWidget()); }
+
+void CWnd::GetWindowRect(CRect* rect) const {
+    QWidget* w = GetWidget();
+    if (!w) return;
+    if (w->isWindow()) {
+        const QRect r = w->frameGeometry();
+        *rect = CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    } else {
+        const QPoint p = w->mapToGlobal(QPoint(0, 0));
+        *rect = CRect{p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
+    }
+}
+
+void CWnd::GetClientRect(CRect* rect) const {
+    QWidget* w = GetWidget();
+    if (!w) return;
+    if (auto* frame = qobject_cast<DialogFrame*>(w)) w = frame->Client();
+    *rect = CRect{0, 0, w->width(), w->height()};
+}
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    if (auto* frame = qobject_cast<DialogFrame*>(w)) {
+        if (!(flags & SWP_NOSIZE))
+            frame->SetClientSize(cx - kFrameAllowance.cx, cy - kFrameAllowance.cy);
+        if (!(flags & SWP_NOMOVE)) frame->move(x, y);
+    } else {
+        if (!(flags & SWP_NOSIZE)) w->resize(cx, cy);
+        if (!(flags & SWP_NOMOVE)) w->move(x, y);
+    }
+    if (flags & SWP_SHOWWINDOW) w->show();
+    if (!(flags & SWP_NOZORDER)) w->raise();
+    return TRUE;
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL) {
+    QWidget* w = GetWidget();
+    if (!w || !icon) return nullptr;
+    w->setWindowIcon(IconFor(icon));
+    return icon;
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+    MessageBoxRequest request{this, text, caption ? caption : "Error", type};
+    QWidget* window = GetWidget() ? GetWidget()->window() : nullptr;
+    const bool wasEnabled = window && window->isEnabled();
+    if (wasEnabled) window->setEnabled(false);
+    const int answer = Services::MessageBoxes().Show(request);
+    if (wasEnabled && window) window->setEnabled(true);
+    return answer;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*) {
+    KillTimer(id);
+    m_timers[id] = std::make_unique<TickSource>(this, id, int(elapseMs));
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+    auto it = m_timers.find(id);
+    if (it == m_timers.end()) return FALSE;
+    // A tick may be running right now: stop the source, free it later.
+    it->second->Stop();
+    m_stoppedTimers.push_back(std::move(it->second));
+    m_timers.erase(it);
+    return TRUE;
+}
+
+void CWnd::DeliverTimer(UINT_PTR id) {
+    const UINT previous = std::exchange(m_currentMessage, WM_TIMER);
+    DispatchTimer(id);
+    m_currentMessage = previous;
+}
+
+void CWnd::Default() {
+    if (m_currentMessage == WM_PAINT) DefaultPaint();
+}
+
+BOOL CWnd::DestroyWindow() {
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    for (auto& [id, source] : m_timers) source->Stop();
+    w->hide();
+    Detach();
+    OnWindowDestroyed();
+    return TRUE;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate);
+    ++m_updateDataDepth;
+    DoDataExchange(&dx);
+    --m_updateDataDepth;
+    return dx.m_bFailed ? FALSE : TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "CmdTarget.h"
+#include "String.h"
+#include "Types.h"
+
+class QWidget;
+class CDataExchange;
+class TickSource;
+
+// A window of the layer: the top-level of a dialog or one of its controls.
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // Null once the window is gone.
+    QWidget* GetWidget() const;
+    bool HasWindow() const { return GetWidget() != nullptr; }
+    void Attach(QWidget* widget);
+    void Detach();
+
+    void SetWindowText(const CString& text);
+    CString GetWindowText() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL IsWindowVisible() const;
+    void SetFocus();
+    int GetDlgCtrlID() const;
+    virtual CWnd* GetDlgItem(int) const { return nullptr; }
+
+    // Screen coordinates of the outer frame; client coordinates of the client area.
+    void GetWindowRect(CRect* rect) const;
+    void GetClientRect(CRect* rect) const;
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    HICON SetIcon(HICON icon, BOOL bigIcon);
+
+    // Modal; the owner is disabled while the box is open and ticks go on.
+    int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+
+    // The tick arrives as OnTimer through the message map. At most one is pending.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* callback);
+    BOOL KillTimer(UINT_PTR id);
+
+    virtual BOOL DestroyWindow();
+    virtual BOOL PreTranslateMessage(MSG* msg);
+
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* dx);
+    bool IsExchangingData() const { return m_updateDataDepth > 0; }
+
+    // The layer delivers a posted tick here.
+    void DeliverTimer(UINT_PTR id);
+
+protected:
+    // The default handling of the message being dispatched.
+    void Default();
+    // What "default handling" of a paint means for this window.
+    virtual void DefaultPaint() {}
+    // Called once the window is gone.
+    virtual void OnWindowDestroyed() {}
+
+private:
+    struct Link;
+    std::unique_ptr<Link> m_link;
+    std::map<UINT_PTR, std::unique_ptr<TickSource>> m_timers;
+    std::vector<std::unique_ptr<TickSource>> m_stoppedTimers;  // freed with the wrapper
+    int m_updateDataDepth = 0;
+    UINT m_currentMessage = 0;
+
+    friend class DispatchScope;
+    friend class CDialog;
+};
+
+int AfxGetDlgCtrlId(const QWidget* widget);

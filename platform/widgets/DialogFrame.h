@@ -1,0 +1,53 @@
+#pragma once
+
+// The top-level window of a dialog and its client area. Private to platform/.
+
+#include <QImage>
+#include <QMenuBar>
+#include <QRegion>
+#include <QWidget>
+
+class CDialog;
+
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    ClientArea(CDialog* owner, QWidget* parent);
+
+    // What the program drew with its client device contexts.
+    QImage& Surface() { return m_surface; }
+    const QImage& Surface() const { return m_surface; }
+    // Copies an image onto the surface; repaints only when pixels changed.
+    void Blit(int x, int y, const QImage& source, int sx, int sy, int w, int h);
+    void PaintSurface(QPainter& painter, const QRegion& region);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CDialog* m_owner;
+    QImage m_surface;
+    QRegion m_drawn;  // parts of the surface that hold the program's pixels
+};
+
+class DialogFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit DialogFrame(CDialog* owner);
+    ~DialogFrame() override;
+
+    ClientArea* Client() const { return m_client; }
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    void SetMenuBar(QMenuBar* bar);
+    void SetClientSize(int width, int height);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CDialog* m_owner;
+    QMenuBar* m_menuBar = nullptr;
+    ClientArea* m_client;
+    const QEvent* m_lastKey = nullptr;
+};

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include "app/TimerDlg.h"
+#include "platform/DialogTemplate.h"
+#include "platform/widgets/DialogFrame.h"
+#include "tests/support/Fakes.h"
+#include "timer/TimeOfDay.h"
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetTimeZone("UTC0");
+        fakes.clock.SetUtc(2026, 12, 17, 9, 5, 7, 0);
+        ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    }
+    void Tick() { dlg.OnTimer(CTimerDlg::kTickTimer); }
+    CButton* Button(int id) { return static_cast<CButton*>(dlg.GetDlgItem(id)); }
+    QAction* MenuAction(const QString& text) {
+        for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
+
+    FakeServices fakes;
+    CTimerDlg dlg;
+};
+
+TEST_F(ShellTest, FirstStartState) {
+    EXPECT_EQ(Button(IDC_COUNT_DOWN)->GetCheck(), 0);
+    EXPECT_EQ(Button(IDC_COUNT_UP)->GetCheck(), 1);
+    for (CEdit* edit : {&dlg.m_editHours, &dlg.m_editMinutes, &dlg.m_editSeconds}) {
+        EXPECT_FALSE(edit->IsWindowEnabled());
+        EXPECT_EQ(edit->GetWindowText().str(), "0");
+    }
+    const std::pair<CButton*, int> boxes[] = {
+        {&dlg.m_btnHour, 1}, {&dlg.m_btnQuarter, 0}, {&dlg.m_btnAlarm, 1}, {&dlg.m_btnContinuous, 0}};
+    for (auto [box, state] : boxes) {
+        EXPECT_EQ(box->GetCheck(), state);
+        EXPECT_TRUE(box->IsWindowEnabled());
+    }
+    EXPECT_EQ(dlg.m_nCountUp, 1);
+    EXPECT_EQ(dlg.m_nCountDown, 0);
+    EXPECT_EQ(dlg.m_bChimeArmed, 1);
+    EXPECT_EQ(dlg.m_nTimerValue, 0);
+    EXPECT_TRUE(dlg.m_strLastSecond.IsEmpty());
+
+    CRect window, client;
+    dlg.GetWindowRect(&window);
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(window.left, 220);
+    EXPECT_EQ(window.top, 100);
+    EXPECT_EQ(client, (CRect{0, 0, 380, 250}));
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_EQ(dlg.GetWidget()->focusWidget(), dlg.m_btnStart.GetWidget());
+    EXPECT_EQ(dlg.GetWindowText().str(), "Vantick");
+    EXPECT_FALSE(dlg.GetWidget()->windowIcon().isNull());
+    EXPECT_EQ(dlg.OnQueryDragIcon(), dlg.m_hIcon);
+
+    int edges[3] = {};
+    ASSERT_EQ(dlg.m_statusBar.GetParts(3, edges), 3);
+    EXPECT_EQ(edges[0], 126);
+    EXPECT_EQ(edges[1], 252);
+    EXPECT_EQ(edges[2], 378);
+    EXPECT_EQ(dlg.m_statusBar.GetText(0).str(), "");
+
+    // The tick is running: the first one already writes the status text.
+    ASSERT_TRUE(PumpUntil([&] { return dlg.m_statusBar.GetText(0) == "Timer stopped"; }));
+    EXPECT_EQ(dlg.m_statusBar.GetText(1).str(), "");
+}
+
+TEST_F(ShellTest, ControlsSitAtTheirTemplateRectangles) {
+    struct Expected {
+        int index;
+        int x, y, w, h;
+    };
+    // Pixels of the 22 controls at 6 x 13 base units.
+    const Expected table[] = {
+        {0, 270, 99, 90, 33},   {1, 270, 137, 90, 32},  {2, 176, 99, 33, 20},
+        {3, 209, 99, 12, 20},   {4, 176, 125, 33, 20},  {5, 209, 125, 12, 20},
+        {6, 176, 151, 33, 20},  {7, 209, 151, 12, 20},  {8, 20, 153, 67, 18},
+        {9, 90, 153, 68, 18},   {10, 212, 102, 34, 17}, {11, 212, 127, 43, 16},
+        {12, 212, 153, 45, 16}, {13, 8, 15, 162, 65},   {14, 8, 85, 363, 94},
+        {15, 0, 0, 380, 229},   {16, 176, 15, 195, 65}, {17, 197, 31, 58, 19},
+        {18, 197, 54, 58, 19},  {19, 278, 31, 54, 19},  {20, 278, 54, 84, 19},
+        {21, 8, 195, 363, 18},
+    };
+    const DialogTemplate* t = FindDialogTemplate(IDD_TIMER_DIALOG);
+    ASSERT_EQ(t->items.size(), std::size(table));
+    for (const Expected& e : table) {
+        const DialogItemTemplate& item = t->items[e.index];
+        EXPECT_EQ(DialogRectToPixels(item.x, item.y, item.cx, item.cy),
+                  (CRect{e.x, e.y, e.x + e.w, e.y + e.h}))
+            << "control " << e.index + 1;
+        if (item.id <= 0 || item.cls == ControlClass::Edit || item.cls == ControlClass::UpDown)
+            continue;
+        const QRect g = dlg.GetDlgItem(item.id)->GetWidget()->geometry();
+        EXPECT_EQ(g, QRect(e.x, e.y, e.w, e.h)) << "control " << e.index + 1;
+    }
+    // An up-down control sits at its buddy's right edge; the buddy narrows.
+    for (auto [edit, spin] : {std::pair{IDC_HOURS, IDC_SPIN_HOURS}, {IDC_MINUTES, IDC_SPIN_MINUTES},
+                              {IDC_SECONDS, IDC_SPIN_SECONDS}}) {
+        const QRect e = dlg.GetDlgItem(edit)->GetWidget()->geometry();
+        const QRect s = dlg.GetDlgItem(spin)->GetWidget()->geometry();
+        EXPECT_EQ(e.left(), 176);
+        EXPECT_EQ(e.right() + 1, s.left());
+        EXPECT_EQ(s.right() + 1, 209);
+        EXPECT_EQ(s.width(), 12);
+        EXPECT_EQ(s.top(), e.top());
+        EXPECT_EQ(s.height(), 20);
+    }
+}
+
+TEST_F(ShellTest, EveryTemplateTextFitsItsRectangle) {
+    const DialogTemplate* t = FindDialogTemplate(IDD_TIMER_DIALOG);
+    const QWidget* client = qobject_cast<DialogFrame*>(dlg.GetWidget())->Client();
+    const QFontMetrics fm(client->font());
+    EXPECT_GE(client->font().pixelSize(), 9) << "still readable";
+    for (const DialogItemTemplate& item : t->items) {
+        if (item.cls != ControlClass::Button && item.cls != ControlClass::Static) continue;
+        const QString text = QString::fromUtf8(item.text);
+        const CRect r = DialogRectToPixels(item.x, item.y, item.cx, item.cy);
+        // Room beside the text: a check box's square, a button's edges.
+        const int beside = (item.style & Style::AutoCheckBox) ? 16
+                           : (item.style & (Style::PushButton | Style::AutoRadioButton)) ? 4
+                                                                                         : 0;
+        EXPECT_LE(fm.horizontalAdvance(text) + beside, r.Width()) << item.text;
+        EXPECT_LE(fm.height(), r.Height()) << item.text;
+    }
+}
+
+TEST_F(ShellTest, MenuHasProgramExitAndHelpAtTheRightEnd) {
+    auto* frame = qobject_cast<DialogFrame*>(dlg.GetWidget());
+    ASSERT_NE(frame->MenuBar(), nullptr);
+    const QList<QAction*> left = frame->MenuBar()->actions();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0]->text(), "&Program");
+    EXPECT_EQ(left[0]->menu()->actions().at(0)->text(), "&Exit");
+    auto* right = qobject_cast<QMenuBar*>(frame->MenuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(right->actions().size(), 1);
+    EXPECT_EQ(right->actions()[0]->text(), "&Help");
+    const QList<QAction*> help = right->actions()[0]->menu()->actions();
+    ASSERT_EQ(help.size(), 3);
+    EXPECT_EQ(help[0]->text(), "&Introduction");
+    EXPECT_TRUE(help[1]->isSeparator());
+    EXPECT_EQ(help[2]->text(), "&About");
+}
+
+TEST_F(ShellTest, TickRunsItsStepsInOrder) {
+    // First tick: the clock sees a new second, so the title and the status follow it.
+    Tick();
+    EXPECT_EQ(dlg.GetWindowText().str(), "00:00:00 - Vantick");
+    EXPECT_EQ(dlg.m_statusBar.GetText(0).str(), "Timer stopped");
+    EXPECT_EQ(dlg.m_bNewSecond, 0);
+
+    // Running: the readout shows the value before this tick's recomputation.
+    dlg.m_bRunning = 1;
+    dlg.m_nStartStamp = TimeOfDayTenths() - 25;
+    Tick();
+    EXPECT_EQ(dlg.m_nTimerValue, 25);
+    EXPECT_EQ(dlg.m_strTimerSeconds.str(), "0");
+    Tick();
+    EXPECT_EQ(dlg.m_strTimerSeconds.str(), "2");
+
+    // A value past 99:59:59.9 is clamped at the end of the tick, after it was drawn.
+    dlg.m_bRunning = 0;
+    dlg.m_nTimerValue = 3600000;
+    Tick();
+    EXPECT_EQ(dlg.m_nTimerValue, 0);
+    EXPECT_EQ(dlg.m_nTimerHours, 100);
+}
+
+TEST_F(ShellTest, CountdownEndsOnlyOnAValueOfExactlyZero) {
+    dlg.m_nCountDown = 1;
+    dlg.m_nCountUp = 0;
+    dlg.m_bStartPressed = 1;
+    for (int elapsed : {11, 10}) {
+        fakes.boxes.shown.clear();
+        dlg.m_bRunning = 1;
+        dlg.m_bRunActive = 1;
+        dlg.m_nCountdownStart = 10;
+        dlg.m_nStartStamp = TimeOfDayTenths() - elapsed;
+        bool runningWhileOpen = true;
+        fakes.boxes.Answer(IDOK, [&] { runningWhileOpen = dlg.m_bRunning; });
+        Tick();
+        EXPECT_EQ(dlg.m_nTimerValue, 0);
+        if (elapsed == 11) {
+            EXPECT_TRUE(fakes.boxes.shown.empty()) << "-1 is clamped, not an end";
+            EXPECT_EQ(dlg.m_bRunning, 1);
+            continue;
+        }
+        ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+        EXPECT_EQ(fakes.boxes.shown[0].text, "Time is up!");
+        EXPECT_EQ(fakes.boxes.shown[0].caption, "Message");
+        EXPECT_EQ(fakes.boxes.shown[0].type, MB_ICONWARNING);
+        EXPECT_FALSE(runningWhileOpen) << "the run is over before the box opens";
+        EXPECT_EQ(dlg.m_bRunActive, 0);
+        EXPECT_EQ(dlg.m_btnStart.GetWindowText().str(), "START");
+    }
+}
+
+TEST_F(ShellTest, EscapeAndEnterLeaveTheDialogOpen) {
+    dlg.GetWidget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetWidget()));
+    for (int id : {IDC_COUNT_UP, IDC_START}) {
+        dlg.GetDlgItem(id)->SetFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    dlg.GetDlgItem(IDC_COUNT_UP)->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    PumpEvents(20);
+    EXPECT_TRUE(dlg.HasWindow());
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_FALSE(dlg.IsInModalLoop());
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+}
+
+TEST_F(ShellTest, ExitAnsweredNoResetsTheTimerAndGoesOn) {
+    dlg.m_bRunning = 1;
+    dlg.m_bRunActive = 1;
+    dlg.m_nTimerValue = 1234;
+    dlg.m_btnStart.SetWindowText("STOP");
+    dlg.m_btnPause.SetWindowText("RESUME");
+    bool resetBeforeQuestion = false;
+    fakes.boxes.Answer(IDNO, [&] {
+        resetBeforeQuestion = dlg.m_bRunning == 0 && dlg.m_nTimerValue == 0 &&
+                              dlg.m_btnStart.GetWindowText() == "START" &&
+                              dlg.m_btnPause.GetWindowText() == "PAUSE";
+    });
+    MenuAction("&Exit")->trigger();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.boxes.shown[0].text, "Quit Program?");
+    EXPECT_EQ(fakes.boxes.shown[0].caption, "Exit");
+    EXPECT_EQ(fakes.boxes.shown[0].type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_TRUE(resetBeforeQuestion);
+    EXPECT_EQ(dlg.m_bRunActive, 0);
+    EXPECT_TRUE(dlg.HasWindow());
+
+    // The tick goes on: the next second reaches the window title.
+    const CString before = dlg.m_strLastSecond;
+    fakes.clock.Advance(std::chrono::seconds(1));
+    EXPECT_TRUE(PumpUntil([&] { return !(dlg.m_strLastSecond == before); }));
+}
+
+TEST(ShellModalTest, ExitAnsweredYesEndsTheProgram) {
+    FakeServices fakes;
+    CTimerDlg dlg;
+    fakes.boxes.Answer(IDYES);
+    QTimer::singleShot(100, [&] {
+        for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
+            if (a->text() == "&Exit") a->trigger();
+    });
+    dlg.DoModal();  // returns only when the dialog has ended
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_FALSE(dlg.HasWindow());
+    EXPECT_TRUE(dlg.m_dcDisplay.IsEmpty()) << "resources released";
+    EXPECT_TRUE(dlg.m_bmpDisplay.IsEmpty());
+    EXPECT_TRUE(dlg.m_penBlack.IsEmpty());
+}
+
+TEST(ShellModalTest, CloseBoxEndsWithoutAQuestion) {
+    FakeServices fakes;
+    CTimerDlg dlg;
+    QTimer::singleShot(100, [&] { dlg.GetWidget()->close(); });
+    dlg.DoModal();
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+    EXPECT_FALSE(dlg.HasWindow());
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "ProbeDialog.h"
+#include "tests/support/Fakes.h"
+
+namespace {
+
+TEST(DialogTest, CloseBoxCancelsEndsTheLoopAndDestroysTheWindowOnce) {
+    FakeServices fakes;
+    ProbeDialog dlg;
+    QTimer::singleShot(0, [&] { dlg.GetWidget()->close(); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.cancelCalls, 1);
+    EXPECT_EQ(dlg.destroysWithWindow, 1);
+    EXPECT_FALSE(dlg.HasWindow());
+}
+
+TEST(DialogTest, DestroyingTheWindowEndsTheModalLoop) {
+    FakeServices fakes;
+    ProbeDialog dlg;
+    QTimer::singleShot(0, [&] { dlg.DestroyWindow(); });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.destroyCalls, 2) << "once by the handler, once by the end of the loop";
+    EXPECT_EQ(dlg.destroysWithWindow, 1);
+    EXPECT_EQ(dlg.cancelCalls, 0);
+}
+
+TEST(DialogTest, ADisabledWindowIgnoresItsCloseBox) {
+    FakeServices fakes;
+    ProbeDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    dlg.EnableWindow(FALSE);
+    dlg.GetWidget()->close();
+    EXPECT_EQ(dlg.cancelCalls, 0);
+    EXPECT_TRUE(dlg.HasWindow());
+}
+
+class DialogKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+        dlg.GetWidget()->show();
+        dlg.GetWidget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetWidget()));
+    }
+    void Press(int focusId, Qt::Key key) {
+        QWidget* w = dlg.GetDlgItem(focusId)->GetWidget();
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        QTest::keyClick(w, key);
+    }
+    FakeServices fakes;
+    ProbeDialog dlg;
+};
+
+TEST_F(DialogKeysTest, EscapeCancelsEnterClicksAFocusedPushButtonAndIsOkElsewhere) {
+    Press(IDC_START, Qt::Key_Return);
+    EXPECT_EQ(dlg.events, std::vector<std::string>{"click 1002"});
+    EXPECT_EQ(dlg.okCalls, 0);
+    Press(IDC_COUNT_UP, Qt::Key_Return);
+    Press(IDC_HOURS, Qt::Key_Enter);
+    EXPECT_EQ(dlg.okCalls, 2);
+    Press(IDC_HOURS, Qt::Key_Escape);
+    EXPECT_EQ(dlg.cancelCalls, 1);
+}
+
+TEST_F(DialogKeysTest, TabVisitsTheTabStopsInTemplateOrder) {
+    const int order[] = {IDC_START, IDC_PAUSE, IDC_HOURS, IDC_MINUTES, IDC_SECONDS,
+                         IDC_COUNT_DOWN, IDC_COUNT_UP, IDC_START};
+    dlg.GetDlgItem(IDC_START)->SetFocus();
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(order[i])->GetWidget()) << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+#include "ProbeDialog.h"
+#include "tests/support/Fakes.h"
+
+namespace {
+
+// Runs a nested event loop, as a modal box does, until the condition holds.
+void NestedLoopUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class TickTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG)); }
+    FakeServices fakes;
+    ProbeDialog dlg;
+};
+
+TEST_F(TickTest, TicksArriveThroughTheMessageMapWithTheirId) {
+    dlg.SetTimer(200, 50, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.ticks >= 3; }));
+    EXPECT_EQ(dlg.events.front(), "tick 200");
+}
+
+TEST_F(TickTest, TicksGoOnInsideAMessageBoxOpenedByAHandler) {
+    dlg.SetTimer(200, 20, nullptr);
+    int ticksInside = 0;
+    fakes.boxes.Answer(IDOK, [&] {
+        const int before = dlg.ticks;
+        NestedLoopUntil([&] { return dlg.ticks >= before + 3; });
+        ticksInside = dlg.ticks - before;
+    });
+    dlg.MessageBox("Set a time first", "Error", MB_ICONERROR);
+    EXPECT_GE(ticksInside, 3);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_FALSE(fakes.boxes.shown[0].ownerEnabled) << "the owner is disabled while the box is open";
+    EXPECT_TRUE(dlg.IsWindowEnabled());
+}
+
+TEST_F(TickTest, ATickThatOpensABoxLetsLaterTicksRunToCompletion) {
+    int depth = 0;
+    int deepest = 0;
+    dlg.onTick = [&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (dlg.ticks == 1) dlg.MessageBox("Time is up!", "Message", MB_ICONWARNING);
+        --depth;
+    };
+    int ticksInside = 0;
+    fakes.boxes.Answer(IDOK, [&] {
+        NestedLoopUntil([&] { return dlg.ticks >= 4; });
+        ticksInside = dlg.ticks - 1;
+    });
+    dlg.SetTimer(200, 20, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !fakes.boxes.shown.empty() && dlg.ticks >= 5; }));
+    EXPECT_GE(ticksInside, 3);
+    EXPECT_EQ(deepest, 2) << "later ticks ran inside the first one, each to its end";
+}
+
+TEST_F(TickTest, AtMostOneTickIsPendingAfterTheThreadWasBusy) {
+    dlg.SetTimer(200, 10, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.ticks >= 1; }));
+    const int before = dlg.ticks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // about 30 periods
+    PumpEvents(4);
+    EXPECT_LE(dlg.ticks - before, 1);
+}
+
+TEST_F(TickTest, KillTimerEndsTheTicks) {
+    dlg.SetTimer(200, 10, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.ticks >= 1; }));
+    EXPECT_TRUE(dlg.KillTimer(200));
+    const int after = dlg.ticks;
+    PumpEvents(100);
+    EXPECT_EQ(dlg.ticks, after);
+    EXPECT_FALSE(dlg.KillTimer(200));
+}
+
+}  // namespace

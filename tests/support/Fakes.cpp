@@ -1,0 +1,76 @@
+#include "Fakes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/Dialog.h"
+#include "platform/Wnd.h"
+#include "platform/widgets/DialogFrame.h"
+
+void FakeClock::SetUtc(int year, int month, int day, int hour, int minute, int second, int ms) {
+    using namespace std::chrono;
+    const sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                                         std::chrono::day{unsigned(day)}};
+    now = time_point_cast<system_clock::duration>(date + hours{hour} + minutes{minute} +
+                                                  seconds{second} + milliseconds{ms});
+}
+
+int ScriptedMessageBoxes::Show(const MessageBoxRequest& request) {
+    QWidget* window = request.owner && request.owner->GetWidget()
+                          ? request.owner->GetWidget()->window()
+                          : nullptr;
+    shown.push_back({request.text.str(), request.caption.str(), request.type,
+                     window && window->isEnabled()});
+    if (script.empty()) return IDOK;
+    Step step = std::move(script.front());
+    script.pop_front();
+    if (step.whileOpen) step.whileOpen();
+    return step.answer;
+}
+
+FakeServices::FakeServices() {
+    clock.SetUtc(2026, 12, 17, 12, 0, 0);
+    Services::SetClock(&clock);
+    Services::SetMessageBoxes(&boxes);
+    Services::SetScreen(&screen);
+}
+
+FakeServices::~FakeServices() {
+    Services::SetClock(nullptr);
+    Services::SetMessageBoxes(nullptr);
+    Services::SetScreen(nullptr);
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void PumpEvents(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (timer.elapsed() < ms);
+}
+
+const QImage& ClientSurface(const CDialog& dialog) {
+    static const QImage none;
+    auto* frame = qobject_cast<DialogFrame*>(dialog.GetWidget());
+    return frame ? frame->Client()->Surface() : none;
+}
+
+void SetTimeZone(const char* tz) {
+    setenv("TZ", tz, 1);
+    tzset();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+class QImage;
+class CDialog;
+
+// A clock the test sets.
+class FakeClock : public IClock {
+public:
+    std::chrono::system_clock::time_point Now() const override { return now; }
+    // UTC date and time with milliseconds.
+    void SetUtc(int year, int month, int day, int hour, int minute, int second, int ms = 0);
+    void Advance(std::chrono::milliseconds d) { now += d; }
+    std::chrono::system_clock::time_point now{};
+};
+
+// Message boxes that answer from a script and record what they were asked. A step may
+// run code while its box is "open", e.g. ticks of a nested loop.
+class ScriptedMessageBoxes : public IMessageBoxPresenter {
+public:
+    struct Shown {
+        std::string text;
+        std::string caption;
+        UINT type;
+        bool ownerEnabled;
+    };
+    int Show(const MessageBoxRequest& request) override;
+    void Answer(int answer, std::function<void()> whileOpen = {}) {
+        script.push_back({answer, std::move(whileOpen)});
+    }
+    struct Step {
+        int answer;
+        std::function<void()> whileOpen;
+    };
+    std::deque<Step> script;
+    std::vector<Shown> shown;
+};
+
+class FakeScreen : public IScreen {
+public:
+    CSize PrimarySize() const override { return size; }
+    CSize size{1024, 768};
+};
+
+// Installs the fakes for one test and takes them out again.
+class FakeServices {
+public:
+    FakeServices();
+    ~FakeServices();
+    FakeClock clock;
+    ScriptedMessageBoxes boxes;
+    FakeScreen screen;
+};
+
+// Runs the event loop until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+void PumpEvents(int ms = 0);
+
+// The client surface of a dialog: what its client device contexts drew.
+const QImage& ClientSurface(const CDialog& dialog);
+
+// Sets the process's time zone for the rest of the test.
+void SetTimeZone(const char* tz);
