@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Sound.h"
 #include "Wnd.h"
 
 namespace {
@@ -64,7 +65,16 @@ public:
     }
 };
 
+// No sound device is driven yet: every sound is silent and play reports it.
+class SilentOutput : public ISoundOutput {
+public:
+    bool Play(const void*, bool) override { return false; }
+    void Stop() override {}
+};
+
 SystemClock g_systemClock;
+SilentOutput g_silentOutput;
+ISoundOutput* g_soundOutput = &g_silentOutput;
 QtMessageBoxes g_qtMessageBoxes;
 PrimaryScreen g_primaryScreen;
 IClock* g_clock = &g_systemClock;
@@ -78,11 +88,22 @@ namespace Services {
 IClock& Clock() { return *g_clock; }
 IMessageBoxPresenter& MessageBoxes() { return *g_messageBoxes; }
 IScreen& Screen() { return *g_screen; }
+ISoundOutput& SoundOutput() { return *g_soundOutput; }
 
 void SetClock(IClock* clock) { g_clock = clock ? clock : &g_systemClock; }
 void SetMessageBoxes(IMessageBoxPresenter* presenter) {
     g_messageBoxes = presenter ? presenter : &g_qtMessageBoxes;
 }
 void SetScreen(IScreen* screen) { g_screen = screen ? screen : &g_primaryScreen; }
+void SetSoundOutput(ISoundOutput* output) { g_soundOutput = output ? output : &g_silentOutput; }
 
 }  // namespace Services
+
+BOOL PlaySoundA(const void* sound, void*, DWORD flags) {
+    if (!sound) {
+        Services::SoundOutput().Stop();
+        return TRUE;
+    }
+    if (!(flags & SND_MEMORY)) return FALSE;  // the program plays only images it holds
+    return Services::SoundOutput().Play(sound, (flags & SND_LOOP) != 0) ? TRUE : FALSE;
+}

@@ -29,6 +29,16 @@ public:
     virtual int Show(const MessageBoxRequest& request) = 0;
 };
 
+// The process's one sound output.
+class ISoundOutput {
+public:
+    virtual ~ISoundOutput() = default;
+    // A complete WAVE file image; replaces what is playing. False: nothing sounds.
+    virtual bool Play(const void* image, bool loop) = 0;
+    // Returns once nothing reads the current image any more.
+    virtual void Stop() = 0;
+};
+
 class IScreen {
 public:
     virtual ~IScreen() = default;
@@ -40,10 +50,12 @@ namespace Services {
 IClock& Clock();
 IMessageBoxPresenter& MessageBoxes();
 IScreen& Screen();
+ISoundOutput& SoundOutput();
 
 // Null restores the real implementation. The caller keeps ownership.
 void SetClock(IClock* clock);
 void SetMessageBoxes(IMessageBoxPresenter* presenter);
 void SetScreen(IScreen* screen);
+void SetSoundOutput(ISoundOutput* output);
 
 }  // namespace Services

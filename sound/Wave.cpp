@@ -1,16 +1,70 @@
 #include "Wave.h"
 
-BOOL CWave::Load(const CString&) {
+#include <cstring>
+
+#include "platform/File.h"
+#include "platform/GlobalMemory.h"
+#include "platform/Sound.h"
+
+namespace {
+// The block's own handle sits in front of the data, so the data pointer alone frees it.
+constexpr std::size_t kHeader = sizeof(HGLOBAL);
+constexpr std::size_t kSlack = 6;  // never written
+}  // namespace
+
+BYTE* CWave::AllocBuffer(std::size_t length) {
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, length + kHeader + kSlack);
+    if (!block) return nullptr;
+    auto* base = static_cast<BYTE*>(GlobalLock(block));
+    std::memcpy(base, &block, kHeader);
+    return base + kHeader;
+}
+
+void CWave::FreeBuffer(BYTE* data) {
+    HGLOBAL block;
+    std::memcpy(&block, data - kHeader, kHeader);
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+BOOL CWave::Load(const CString& path) {
     Unload();
+    CFile file;
+    if (!file.Open(path, CFile::modeRead)) return FALSE;
+    const unsigned long long length = file.GetLength();
+    // Larger than a read can take in one piece: no sound file of ours.
+    if (length > 0x7FFFFFFFull) return FALSE;
+    m_pBuffer = AllocBuffer(std::size_t(length));
+    if (!m_pBuffer) {
+        file.Close();
+        return FALSE;
+    }
+    if (file.Read(m_pBuffer, UINT(length)) == length) {
+        file.Close();
+        m_bLoaded = 1;
+        m_bOwnsBuffer = 1;
+        return TRUE;
+    }
+    file.Close();
+    FreeBuffer(m_pBuffer);
+    m_pBuffer = nullptr;
     return FALSE;
 }
 
-BOOL CWave::Play(BOOL) { return m_bLoaded ? TRUE : FALSE; }
+BOOL CWave::Play(BOOL loop) {
+    if (!m_bLoaded) return FALSE;
+    const DWORD flags = SND_MEMORY | SND_NODEFAULT | SND_ASYNC | (loop ? SND_LOOP : 0);
+    return PlaySoundA(m_pBuffer, nullptr, flags);
+}
 
-void CWave::Stop() {}
+void CWave::Stop() { PlaySoundA(nullptr, nullptr, 0); }
 
 void CWave::Unload() {
-    m_pBuffer = nullptr;
+    PlaySoundA(nullptr, nullptr, 0);
+    if (m_pBuffer) {
+        if (m_bOwnsBuffer == 1) FreeBuffer(m_pBuffer);
+        m_pBuffer = nullptr;
+    }
     m_bOwnsBuffer = 0;
     m_bLoaded = 0;
 }

@@ -3,8 +3,8 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
-// An in-memory sound player. Until the sound output is built, nothing loads and nothing
-// sounds: Load and Play return FALSE, as for a missing file.
+// Holds a whole sound file in memory and plays it asynchronously, once or looped. The
+// process plays one sound at a time, so Play cuts off any other sound and Stop silences it.
 class CWave {
 public:
     CWave() = default;
@@ -17,7 +17,13 @@ public:
     void Stop();
     void Unload();
 
+    bool IsLoaded() const { return m_bLoaded != 0; }
+    const BYTE* Data() const { return m_pBuffer; }
+
 private:
+    BYTE* AllocBuffer(std::size_t length);
+    void FreeBuffer(BYTE* data);
+
     int m_bOwnsBuffer = 0;
     int m_bLoaded = 0;
     BYTE* m_pBuffer = nullptr;

@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/LedRules.h"
+
 namespace {
 
 quint32 le(const QByteArray& bytes, int offset, int size) {
@@ -91,9 +93,8 @@ void loadBmp4(const QString& path, int width, int height, Bmp4& bmp) {
 
 // --- LED layout rules --------------------------------------------------------
 
-constexpr int kGlyphHeight = 22;
-
-using Dot = std::pair<int, int>;  // anchor (x, y)
+constexpr int kGlyphHeight = led::kGlyphHeight;
+using led::Dot;
 
 // Dot rows sit every third pixel row starting at 1; row k's left column is 7 - k.
 int leftColumnOfRow(int dotRow) {
@@ -101,42 +102,6 @@ int leftColumnOfRow(int dotRow) {
 }
 int dotRowY(int dotRow) {
     return 1 + 3 * dotRow;
-}
-
-std::set<Dot> dotsOf(const std::string& litSegments) {
-    struct SegmentDots {
-        char segment;
-        Dot first, second;
-    };
-    static const SegmentDots segmentDots[] = {
-        {'a', {10, 1}, {13, 1}},  {'b', {15, 4}, {14, 7}}, {'c', {12, 13}, {11, 16}},
-        {'d', {4, 19}, {7, 19}},  {'e', {3, 13}, {2, 16}}, {'f', {6, 4}, {5, 7}},
-        {'g', {7, 10}, {10, 10}},
-    };
-    struct CornerDot {
-        Dot dot;
-        std::string segments;
-    };
-    static const CornerDot cornerDots[] = {
-        {{7, 1}, "af"},    {{16, 1}, "ab"}, {{4, 10}, "efg"},
-        {{13, 10}, "bcg"}, {{1, 19}, "de"}, {{10, 19}, "cd"},
-    };
-
-    std::set<Dot> dots;
-    for (const auto& s : segmentDots)
-        if (litSegments.find(s.segment) != std::string::npos) {
-            dots.insert(s.first);
-            dots.insert(s.second);
-        }
-    for (const auto& c : cornerDots)
-        if (litSegments.find_first_of(c.segments) != std::string::npos)
-            dots.insert(c.dot);
-    return dots;
-}
-
-bool pixelOfDot(const Dot& d, int x, int y) {
-    const auto [dx, dy] = d;
-    return (y == dy && (x == dx || x == dx + 1)) || (y == dy + 1 && (x == dx - 1 || x == dx));
 }
 
 struct GlyphCase {
@@ -182,7 +147,7 @@ TEST_P(GlyphBitmap, MatchesLedLayout) {
         EXPECT_TRUE(e.r == 0 && e.g == 0 && e.b == 0) << "palette entry " << i;
     }
 
-    std::set<Dot> dots = dotsOf(c.segments);
+    std::set<Dot> dots = led::DotsOf(c.segments);
     dots.insert(c.extraDots.begin(), c.extraDots.end());
     ASSERT_EQ(static_cast<int>(dots.size()), c.litDots)
         << "rule evaluation disagrees with the dot count";
@@ -199,7 +164,7 @@ TEST_P(GlyphBitmap, MatchesLedLayout) {
     for (int y = 0; y < kGlyphHeight; ++y)
         for (int x = 0; x < c.width; ++x) {
             bool expected = false;
-            for (const Dot& d : dots) expected = expected || pixelOfDot(d, x, y);
+            for (const Dot& d : dots) expected = expected || led::PixelOfDot(d, x, y);
             const int index = bmp.at(x, y);
             ASSERT_TRUE(index == 0 || index == 1)
                 << "index " << index << " at (" << x << "," << y << ")";

@@ -38,12 +38,14 @@ FakeServices::FakeServices() {
     Services::SetClock(&clock);
     Services::SetMessageBoxes(&boxes);
     Services::SetScreen(&screen);
+    Services::SetSoundOutput(&sound);
 }
 
 FakeServices::~FakeServices() {
     Services::SetClock(nullptr);
     Services::SetMessageBoxes(nullptr);
     Services::SetScreen(nullptr);
+    Services::SetSoundOutput(nullptr);
 }
 
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {

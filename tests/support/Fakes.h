@@ -49,6 +49,22 @@ public:
     CSize size{1024, 768};
 };
 
+// Records what the program asks the sound output to do.
+class RecordingSoundOutput : public ISoundOutput {
+public:
+    struct Played {
+        const void* image;
+        bool loop;
+    };
+    bool Play(const void* image, bool loop) override {
+        plays.push_back({image, loop});
+        return true;
+    }
+    void Stop() override { ++stops; }
+    std::vector<Played> plays;
+    int stops = 0;
+};
+
 // Installs the fakes for one test and takes them out again.
 class FakeServices {
 public:
@@ -57,6 +73,7 @@ public:
     FakeClock clock;
     ScriptedMessageBoxes boxes;
     FakeScreen screen;
+    RecordingSoundOutput sound;
 };
 
 // Runs the event loop until the condition holds or the time is up.

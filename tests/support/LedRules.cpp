@@ -1,0 +1,85 @@
+#include "LedRules.h"
+
+namespace led {
+
+std::string SegmentsOf(int digit) {
+    static const char* const kSegments[10] = {"abcdef", "bc",   "abdeg", "abcdg",   "bcfg",
+                                              "acdfg",  "cdefg", "abc",  "abcdefg", "abcfg"};
+    return digit >= 0 && digit <= 9 ? kSegments[digit] : "";
+}
+
+std::set<Dot> DotsOf(const std::string& litSegments) {
+    struct SegmentDots {
+        char segment;
+        Dot first, second;
+    };
+    static const SegmentDots segmentDots[] = {
+        {'a', {10, 1}, {13, 1}},  {'b', {15, 4}, {14, 7}}, {'c', {12, 13}, {11, 16}},
+        {'d', {4, 19}, {7, 19}},  {'e', {3, 13}, {2, 16}}, {'f', {6, 4}, {5, 7}},
+        {'g', {7, 10}, {10, 10}},
+    };
+    struct CornerDot {
+        Dot dot;
+        std::string segments;
+    };
+    static const CornerDot cornerDots[] = {
+        {{7, 1}, "af"},    {{16, 1}, "ab"}, {{4, 10}, "efg"},
+        {{13, 10}, "bcg"}, {{1, 19}, "de"}, {{10, 19}, "cd"},
+    };
+    std::set<Dot> dots;
+    for (const auto& s : segmentDots)
+        if (litSegments.find(s.segment) != std::string::npos) {
+            dots.insert(s.first);
+            dots.insert(s.second);
+        }
+    for (const auto& c : cornerDots)
+        if (litSegments.find_first_of(c.segments) != std::string::npos) dots.insert(c.dot);
+    return dots;
+}
+
+std::set<Dot> GlyphDots(int glyph) {
+    if (glyph == kColon) return {{3, 7}, {1, 13}};
+    return DotsOf(SegmentsOf(glyph));
+}
+
+bool PixelOfDot(const Dot& d, int x, int y) {
+    const auto [dx, dy] = d;
+    return (y == dy && (x == dx || x == dx + 1)) || (y == dy + 1 && (x == dx - 1 || x == dx));
+}
+
+bool GlyphPixelLit(int glyph, int x, int y) {
+    for (const Dot& d : GlyphDots(glyph))
+        if (PixelOfDot(d, x, y)) return true;
+    return false;
+}
+
+QImage Readout(const int (&digits)[6], bool colonsLit) {
+    QImage image(138, 41, QImage::Format_RGB32);
+    image.fill(kBlack);
+    int digit = 0;
+    for (int cell = 0; cell < 8; ++cell) {
+        const bool colon = cell == 2 || cell == 5;
+        const int glyph = colon ? kColon : digits[digit++];
+        if (colon && !colonsLit) continue;
+        const int width = colon ? kColonWidth : kDigitWidth;
+        for (int y = 0; y < kGlyphHeight; ++y)
+            for (int x = 0; x < width; ++x)
+                if (GlyphPixelLit(glyph, x, y)) image.setPixel(kCellX[cell] + x, 10 + y, kAmber);
+    }
+    return image;
+}
+
+int ReadDigit(const QImage& image, int cellX, int cellY) {
+    for (int digit = 0; digit <= 9; ++digit) {
+        bool same = true;
+        for (int y = 0; y < kGlyphHeight && same; ++y)
+            for (int x = 0; x < kDigitWidth && same; ++x) {
+                const bool lit = image.pixel(cellX + x, cellY + y) == kAmber;
+                same = lit == GlyphPixelLit(digit, x, y);
+            }
+        if (same) return digit;
+    }
+    return -1;
+}
+
+}  // namespace led

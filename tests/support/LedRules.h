@@ -1,0 +1,41 @@
+#pragma once
+
+// The LED glyph design, evaluated here on its own so that tests can check the program's
+// bitmaps and screens against it.
+
+#include <QImage>
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace led {
+
+constexpr int kGlyphHeight = 22;
+constexpr int kDigitWidth = 18;
+constexpr int kColonWidth = 5;
+constexpr int kColon = 10;  // glyph number of the colon
+
+using Dot = std::pair<int, int>;  // anchor (x, y)
+
+// The segments lit for a digit, as letters a to g.
+std::string SegmentsOf(int digit);
+// Dot anchors of a set of lit segments, corner dots included.
+std::set<Dot> DotsOf(const std::string& litSegments);
+// Dots of a digit 0-9 or of the colon.
+std::set<Dot> GlyphDots(int glyph);
+bool PixelOfDot(const Dot& d, int x, int y);
+bool GlyphPixelLit(int glyph, int x, int y);
+
+constexpr QRgb kAmber = 0xFFFFBF28;
+constexpr QRgb kBlack = 0xFF000000;
+
+// A 138 x 41 readout of six digits with both colons lit or dark.
+QImage Readout(const int (&digits)[6], bool colonsLit);
+// Left edges of the eight cells.
+constexpr int kCellX[8] = {10, 28, 46, 51, 69, 87, 92, 110};
+
+// The digit whose glyph matches a cell of an image exactly, or -1.
+int ReadDigit(const QImage& image, int cellX, int cellY);
+
+}  // namespace led
