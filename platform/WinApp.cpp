@@ -66,7 +66,6 @@ void AfxConfigureToolkit() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Vantick"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantick"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantick"));
 }
 

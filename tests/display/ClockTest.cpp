@@ -5,6 +5,7 @@
 
 #include "app/TimerDlg.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/ImageAssert.h"
 #include "tests/support/LedRules.h"
 
 namespace {
@@ -38,10 +39,10 @@ TEST_F(ClockTest, ShowsLocalTimeWithLeadingZerosAndDarkColonsOnANewSecond) {
     At(9, 5, 7, 300);
     EXPECT_TRUE(Draw()) << "the first draw always sees a new second";
     const int time[6] = {0, 9, 0, 5, 0, 7};
-    EXPECT_EQ(Shown(), led::Readout(time, false));
+    EXPECT_TRUE(Same(Shown(), led::Readout(time, false)));
     fakes.clock.Advance(std::chrono::milliseconds(50));
     EXPECT_FALSE(Draw());
-    EXPECT_EQ(Shown(), led::Readout(time, true));
+    EXPECT_TRUE(Same(Shown(), led::Readout(time, true)));
 }
 
 TEST_F(ClockTest, TurnsFrom235959To000000) {
@@ -50,7 +51,7 @@ TEST_F(ClockTest, TurnsFrom235959To000000) {
     fakes.clock.Advance(std::chrono::milliseconds(100));
     EXPECT_TRUE(Draw());
     const int midnight[6] = {0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(Shown(), led::Readout(midnight, false));
+    EXPECT_TRUE(Same(Shown(), led::Readout(midnight, false)));
 }
 
 TEST_F(ClockTest, ANewSecondIsANewUnitsDigitOnly) {
@@ -60,15 +61,15 @@ TEST_F(ClockTest, ANewSecondIsANewUnitsDigitOnly) {
     EXPECT_TRUE(Draw());
     EXPECT_EQ(dlg.m_strLastSecond.str(), "2");
     const int at42[6] = {1, 2, 3, 0, 4, 2};
-    EXPECT_EQ(Shown(), led::Readout(at42, false));
+    EXPECT_TRUE(Same(Shown(), led::Readout(at42, false)));
     fakes.clock.Advance(std::chrono::milliseconds(50));
     EXPECT_FALSE(Draw());
-    EXPECT_EQ(Shown(), led::Readout(at42, true));
+    EXPECT_TRUE(Same(Shown(), led::Readout(at42, true)));
 
     fakes.clock.Advance(std::chrono::seconds(10));  // a stall of ten seconds: 12:30:52
     EXPECT_FALSE(Draw());
     const int at52[6] = {1, 2, 3, 0, 5, 2};
-    EXPECT_EQ(Shown(), led::Readout(at52, true)) << "colons stay lit";
+    EXPECT_TRUE(Same(Shown(), led::Readout(at52, true))) << "colons stay lit";
 }
 
 class ChimeTest : public ClockTest {

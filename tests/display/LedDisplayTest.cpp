@@ -7,6 +7,7 @@
 #include "app/TimerDlg.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/ImageAssert.h"
 #include "tests/support/LedRules.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(LedDisplayTest, EightEightsLightTwentyDotsPerDigitAndTwoPerColon) {
     const int eights[6] = {8, 8, 8, 8, 8, 8};
     Compose(eights, false, kTimerAt);
     const QImage shown = Shown(kTimerAt);
-    EXPECT_EQ(shown, led::Readout(eights, true));
+    EXPECT_TRUE(Same(shown, led::Readout(eights, true)));
     for (int cell = 0; cell < 8; ++cell) {
         const bool colon = cell == 2 || cell == 5;
         EXPECT_EQ(LitPixels(shown, led::kCellX[cell], colon ? 5 : 18), colon ? 8 : 80) << cell;
@@ -80,14 +81,14 @@ TEST_F(LedDisplayTest, EightEightsLightTwentyDotsPerDigitAndTwoPerColon) {
 TEST_F(LedDisplayTest, BlankColonsDarkensOnlyTheColonCells) {
     const int eights[6] = {8, 8, 8, 8, 8, 8};
     Compose(eights, true, kClockAt);
-    EXPECT_EQ(Shown(kClockAt), led::Readout(eights, false));
+    EXPECT_TRUE(Same(Shown(kClockAt), led::Readout(eights, false)));
 }
 
 TEST_F(LedDisplayTest, EachDigitValueShowsItsOwnGlyph) {
     const int cases[2][6] = {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 2, 2}};
     for (const auto& digits : cases) {
         Compose(digits, false, kTimerAt);
-        EXPECT_EQ(Shown(kTimerAt), led::Readout(digits, true));
+        EXPECT_TRUE(Same(Shown(kTimerAt), led::Readout(digits, true)));
     }
 }
 
@@ -96,8 +97,8 @@ TEST_F(LedDisplayTest, TheTimerReadoutKeepsNoneOfTheClocksPixels) {
     dlg.OnTimer(CTimerDlg::kTickTimer);
     const int clock[6] = {1, 8, 5, 8, 3, 8};
     const int zero[6] = {0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(Shown(kClockAt), led::Readout(clock, false));
-    EXPECT_EQ(Shown(kTimerAt), led::Readout(zero, true));
+    EXPECT_TRUE(Same(Shown(kClockAt), led::Readout(clock, false)));
+    EXPECT_TRUE(Same(Shown(kTimerAt), led::Readout(zero, true)));
 }
 
 TEST_F(LedDisplayTest, DrawsLeaveTheSurfaceAndSourceContextsAsTheyWere) {
@@ -124,7 +125,7 @@ TEST_F(LedDisplayTest, TheWindowRepaintsAReadoutOnlyWhenItsPixelsChange) {
     PumpEvents(20);
     EXPECT_GT(timerPaints.count, before);
     const int shown[6] = {2, 0, 3, 4, 5, 0};
-    EXPECT_EQ(Shown(kTimerAt), led::Readout(shown, true));
+    EXPECT_TRUE(Same(Shown(kTimerAt), led::Readout(shown, true)));
 }
 
 TEST_F(LedDisplayTest, AfterReleaseNothingIsLeftToDrawWith) {

@@ -69,6 +69,21 @@ QImage Readout(const int (&digits)[6], bool colonsLit) {
     return image;
 }
 
+bool SamePixels(const QImage& a, const QImage& b, std::string* difference) {
+    if (a.size() != b.size()) {
+        if (difference) *difference = "sizes differ";
+        return false;
+    }
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u)) {
+                if (difference)
+                    *difference = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                return false;
+            }
+    return true;
+}
+
 int ReadDigit(const QImage& image, int cellX, int cellY) {
     for (int digit = 0; digit <= 9; ++digit) {
         bool same = true;

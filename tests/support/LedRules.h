@@ -35,6 +35,9 @@ QImage Readout(const int (&digits)[6], bool colonsLit);
 // Left edges of the eight cells.
 constexpr int kCellX[8] = {10, 28, 46, 51, 69, 87, 92, 110};
 
+// Same size and the same colour at every pixel; otherwise says where they first differ.
+bool SamePixels(const QImage& a, const QImage& b, std::string* difference = nullptr);
+
 // The digit whose glyph matches a cell of an image exactly, or -1.
 int ReadDigit(const QImage& image, int cellX, int cellY);
 

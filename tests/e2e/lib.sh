@@ -1,0 +1,72 @@
+# Shared by the end-to-end tests: a private X server with a window manager.
+# shellcheck shell=bash
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_desktop() {
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
+    export DISPLAY=":$n"
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+        sleep 0.1
+    done
+    trap stop_desktop EXIT
+}
+
+stop_desktop() {
+    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
+
+# Starts the program in a fresh working and settings folder; sets APP_PID and WID.
+start_vantick() {
+    local binary=$1 home
+    home=$(mktemp -d)
+    (cd "$home" && HOME="$home" XDG_CONFIG_HOME="$home/.config" exec "$binary") \
+        >"$home/out.log" 2>&1 &
+    APP_PID=$!
+    WID=""
+    for _ in $(seq 100); do
+        WID=$(xdotool search --onlyvisible --name '^([0-9]{2}:[0-9]{2}:[0-9]{2} - )?Vantick$' 2>/dev/null | head -n1)
+        [ -n "$WID" ] && break
+        sleep 0.1
+    done
+    [ -n "$WID" ] || fail "no window titled Vantick appeared"
+}
+
+# The window's position inside its frame, and its size, as X reports them.
+window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Left, right, top, bottom of the frame the window manager drew.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
+}
+
+wait_for_exit() {
+    local pid=$1
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+    wait "$pid"
+}

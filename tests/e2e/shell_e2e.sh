@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The real program under Xvfb and a window manager: window, Escape, Exit, and its clock.
+# Usage: shell_e2e.sh VANTICK LEDCHECK ARTIFACT_DIR
+set -uo pipefail
+here=$(dirname "$0")
+. "$here/lib.sh"
+vantick=$1 ledcheck=$2 artifacts=$3
+mkdir -p "$artifacts"
+
+start_desktop
+start_vantick "$vantick"
+
+read -r x y w h < <(window_geometry "$WID")
+read -r fl fr ft fb < <(frame_extents "$WID")
+echo "window at $x,$y size ${w}x$h, frame $fl $fr $ft $fb"
+[ "$w" -eq 380 ] || fail "client width $w, not 380"
+menu=$((h - 250))
+[ "$menu" -ge 15 ] && [ "$menu" -le 40 ] || fail "height $h leaves $menu for the menu bar"
+[ $((x - fl)) -eq 220 ] && [ $((y - ft)) -eq 100 ] || fail "frame at $((x - fl)),$((y - ft)), not 220,100"
+
+# Escape does not close the main window.
+xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sync "$WID"
+xdotool key Escape
+sleep 0.5
+kill -0 "$APP_PID" 2>/dev/null || fail "Escape ended the program"
+xwininfo -id "$WID" | grep -q 'IsViewable' || fail "Escape hid the window"
+
+# The clock shows the local time in the LED glyphs of the design.
+sleep 1.2
+before=$(date +%s)
+import -window root "$artifacts/vantick-e2e.png" || fail "no screenshot"
+after=$(date +%s)
+shown=$("$ledcheck" "$artifacts/vantick-e2e.png" "$x" "$y") || fail "no clock readout at (20, 30)"
+read -r clock menuSeen <<<"$shown"
+echo "clock shows $clock, menu bar $menuSeen pixels"
+[ "$menuSeen" -eq "$menu" ] || fail "clock found $menuSeen below the window top, expected $menu"
+ok=0
+for t in $(seq $((before - 1)) $((after + 1))); do
+    [ "$(date -d "@$t" +%H:%M:%S)" = "$clock" ] && ok=1
+done
+[ $ok -eq 1 ] || fail "clock shows $clock at $(date -d "@$before" +%T)"
+
+# Exit from the keyboard, answered Yes.
+xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+xdotool key alt+p
+sleep 0.4
+xdotool key e
+box=""
+for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Exit$' 2>/dev/null | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "Exit asked nothing"
+import -window root "$artifacts/vantick-e2e-exit.png" || true
+xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+xdotool key Return
+wait_for_exit "$APP_PID"
+status=$?
+APP_PID=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "PASS"
