@@ -123,7 +123,7 @@ int CStatusBarCtrl::GetParts(int count, int* rightEdges) const {
 BOOL CStatusBarCtrl::SetText(const char* text, int part, int) {
     auto* bar = As<StatusBar>(this);
     if (!bar) return FALSE;
-    bar->SetText(part, QString::fromUtf8(text));
+    bar->SetText(part, text ? text : "");
     return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include "Edit.h"
 #include "ProgressCtrl.h"
 #include "SpinButtonCtrl.h"
+#include "PixelCopy.h"
 #include "WinApp.h"
 #include "widgets/ControlWidgets.h"
 #include "widgets/DialogFrame.h"
@@ -83,27 +84,12 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
         m_surface.fill(Qt::black);
         m_drawn = QRegion();
     }
-    const QRect target = QRect(x, y, w, h).intersected(m_surface.rect());
-    if (target.isEmpty()) return;
-    const int dx = sx - x, dy = sy - y;
-    bool changed = !m_drawn.contains(target);
-    for (int row = target.top(); row <= target.bottom(); ++row) {
-        const int srow = row + dy;
-        auto* dst = reinterpret_cast<QRgb*>(m_surface.scanLine(row));
-        if (srow < 0 || srow >= source.height()) continue;
-        const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(srow));
-        for (int col = target.left(); col <= target.right(); ++col) {
-            const int scol = col + dx;
-            if (scol < 0 || scol >= source.width()) continue;
-            const QRgb v = src[scol] | 0xFF000000u;
-            if (dst[col] != v) {
-                dst[col] = v;
-                changed = true;
-            }
-        }
-    }
-    if (!changed) return;
-    m_drawn += target;
+    const PixelCopy copy = PixelCopy::Clip(m_surface, x, y, w, h, source, sx, sy);
+    if (copy.IsEmpty()) return;
+    const QRect target(copy.x, copy.y, copy.w, copy.h);
+    const bool firstTime = !m_drawn.contains(target);
+    if (!copy.Run(m_surface, source) && !firstTime) return;
+    if (firstTime) m_drawn += target;
     update(target);
 }
 

@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include "DC.h"
+#include "PixelCopy.h"
 #include "Wnd.h"
 #include "widgets/DialogFrame.h"
 
@@ -134,17 +135,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sx, int s
     }
     if (!m_bitmap || m_bitmap->IsEmpty()) return FALSE;
     QImage& dst = *m_bitmap->Image();
-    for (int row = 0; row < height; ++row) {
-        const int dy = y + row, syy = sy + row;
-        if (dy < 0 || dy >= dst.height() || syy < 0 || syy >= src.height()) continue;
-        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(dy));
-        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(syy));
-        for (int col = 0; col < width; ++col) {
-            const int dx = x + col, sxx = sx + col;
-            if (dx < 0 || dx >= dst.width() || sxx < 0 || sxx >= src.width()) continue;
-            d[dx] = s[sxx];
-        }
-    }
+    const PixelCopy copy = PixelCopy::Clip(dst, x, y, width, height, src, sx, sy);
+    if (!copy.IsEmpty()) copy.Run(dst, src);
     return TRUE;
 }
 

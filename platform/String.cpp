@@ -21,10 +21,9 @@ void CString::Format(const char* format, ...) {
     if (length < 0) {
         m_str.clear();
     } else {
-        std::string text(std::size_t(length) + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(std::size_t(length));
-        m_str = std::move(text);
+        // Reuses the string's storage: formatting on every tick allocates nothing.
+        m_str.resize(std::size_t(length));
+        std::vsnprintf(m_str.data(), std::size_t(length) + 1, format, args);
     }
     va_end(args);
 }

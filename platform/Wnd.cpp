@@ -17,6 +17,7 @@
 
 struct CWnd::Link {
     QPointer<QWidget> widget;
+    std::string title;  // what was last set, to skip unchanged titles without converting
 };
 
 namespace {
@@ -42,17 +43,23 @@ QWidget* CWnd::GetWidget() const { return m_link ? m_link->widget.data() : nullp
 void CWnd::Attach(QWidget* widget) {
     if (!m_link) m_link = std::make_unique<Link>();
     m_link->widget = widget;
+    m_link->title = widget ? widget->windowTitle().toStdString() : std::string();
 }
 
 void CWnd::Detach() { m_link.reset(); }
 
-void CWnd::SetWindowText(const CString& text) {
+void CWnd::SetWindowText(const char* text) {
     QWidget* w = GetWidget();
-    const QString t = QString::fromUtf8(text.c_str());
     if (!w) return;
+    if (!text) text = "";
     if (w->isWindow()) {
-        if (w->windowTitle() != t) w->setWindowTitle(t);
-    } else if (auto* edit = qobject_cast<LineEdit*>(w)) {
+        if (m_link->title == text) return;
+        m_link->title = text;
+        w->setWindowTitle(QString::fromUtf8(text));
+        return;
+    }
+    const QString t = QString::fromUtf8(text);
+    if (auto* edit = qobject_cast<LineEdit*>(w)) {
         edit->SetTextNotify(t);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(t);

@@ -26,7 +26,7 @@ public:
     void Attach(QWidget* widget);
     void Detach();
 
-    void SetWindowText(const CString& text);
+    void SetWindowText(const char* text);
     CString GetWindowText() const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;

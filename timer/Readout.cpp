@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/TimerDlg.h"
 #include "platform/ProgressCtrl.h"
 
@@ -29,9 +31,9 @@ void CTimerDlg::DrawTimer() {
     };
 
     if (m_bNewSecond) {
-        CString title;
-        title.Format("%d%d:%d%d:%d%d - Vantick%s", (h / 10) % 10, h % 10, m / 10, m % 10, s / 10,
-                     s % 10, IsCountingDown() ? " - Countdown" : "");
+        char title[64];
+        std::snprintf(title, sizeof title, "%d%d:%d%d:%d%d - Vantick%s", (h / 10) % 10, h % 10,
+                      m / 10, m % 10, s / 10, s % 10, IsCountingDown() ? " - Countdown" : "");
         SetWindowText(title);
     }
 

@@ -191,12 +191,14 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {}
 void StatusBar::SetParts(QVector<int> rightEdges) {
     m_edges = std::move(rightEdges);
     m_texts.resize(m_edges.size());
+    m_utf8.resize(std::size_t(m_edges.size()));
     update();
 }
 
-void StatusBar::SetText(int part, const QString& text) {
-    if (part < 0 || part >= m_texts.size() || m_texts[part] == text) return;
-    m_texts[part] = text;
+void StatusBar::SetText(int part, const char* text) {
+    if (part < 0 || part >= m_texts.size() || m_utf8[std::size_t(part)] == text) return;
+    m_utf8[std::size_t(part)] = text;
+    m_texts[part] = QString::fromUtf8(text);
     update();
 }
 

@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -143,7 +145,8 @@ public:
     explicit StatusBar(QWidget* parent);
     void SetParts(QVector<int> rightEdges);
     const QVector<int>& Parts() const { return m_edges; }
-    void SetText(int part, const QString& text);
+    // UTF-8; an unchanged text costs nothing.
+    void SetText(int part, const char* text);
     QString Text(int part) const;
     void PlaceAtBottom();
 
@@ -153,4 +156,5 @@ protected:
 private:
     QVector<int> m_edges;
     QVector<QString> m_texts;
+    std::vector<std::string> m_utf8;
 };

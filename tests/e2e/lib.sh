@@ -40,13 +40,19 @@ start_vantick() {
     (cd "$home" && HOME="$home" XDG_CONFIG_HOME="$home/.config" exec "$binary") \
         >"$home/out.log" 2>&1 &
     APP_PID=$!
-    WID=""
+    WID=$(find_window '^([0-9]{2}:[0-9]{2}:[0-9]{2} - )?Vantick$') ||
+        fail "no window titled Vantick appeared"
+}
+
+# The id of a visible window whose title matches, within ten seconds.
+find_window() {
+    local id
     for _ in $(seq 100); do
-        WID=$(xdotool search --onlyvisible --name '^([0-9]{2}:[0-9]{2}:[0-9]{2} - )?Vantick$' 2>/dev/null | head -n1)
-        [ -n "$WID" ] && break
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
-    [ -n "$WID" ] || fail "no window titled Vantick appeared"
+    return 1
 }
 
 # The window's position inside its frame, and its size, as X reports them.

@@ -45,13 +45,7 @@ xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
 xdotool key alt+p
 sleep 0.4
 xdotool key e
-box=""
-for _ in $(seq 50); do
-    box=$(xdotool search --onlyvisible --name '^Exit$' 2>/dev/null | head -n1)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "Exit asked nothing"
+box=$(find_window '^Exit$') || fail "Exit asked nothing"
 import -window root "$artifacts/vantick-e2e-exit.png" || true
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key Return
