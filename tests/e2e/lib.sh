@@ -1,28 +1,41 @@
 # Shared by the end-to-end tests: a private X server with a window manager.
 # shellcheck shell=bash
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && xwininfo -root -tree 2>&1 | grep -v 'has no name' | head -20 >&2
+    [ -n "${APP_LOG:-}" ] && [ -s "$APP_LOG" ] && sed 's/^/  program: /' "$APP_LOG" >&2
+    exit 1
+}
+
+# True when the window manager has announced itself (no grep -q: under pipefail its early
+# exit can fail the pipe).
+wm_running() {
+    [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]
+}
 
 start_desktop() {
     local n
+    trap stop_desktop EXIT
     for n in $(seq 90 140); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
     done
     export DISPLAY=":$n"
     Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
     done
     xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
     openbox --sm-disable >/dev/null 2>&1 &
     WM_PID=$!
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+    # A window mapped while the window manager is still starting may never be managed.
+    for _ in $(seq 300); do
+        wm_running && break
         sleep 0.1
     done
-    trap stop_desktop EXIT
+    wm_running || fail "openbox did not start on $DISPLAY"
 }
 
 stop_desktop() {
@@ -40,14 +53,16 @@ start_vantick() {
     (cd "$home" && HOME="$home" XDG_CONFIG_HOME="$home/.config" exec "$binary") \
         >"$home/out.log" 2>&1 &
     APP_PID=$!
+    APP_LOG="$home/out.log"
     WID=$(find_window '^([0-9]{2}:[0-9]{2}:[0-9]{2} - )?Vantick$') ||
         fail "no window titled Vantick appeared"
 }
 
-# The id of a visible window whose title matches, within ten seconds.
+# The id of a visible window whose title matches, within 30 seconds (a loaded machine
+# can be slow to start a program).
 find_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1

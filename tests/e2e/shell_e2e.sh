@@ -23,7 +23,7 @@ xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sy
 xdotool key Escape
 sleep 0.5
 kill -0 "$APP_PID" 2>/dev/null || fail "Escape ended the program"
-xwininfo -id "$WID" | grep -q 'IsViewable' || fail "Escape hid the window"
+[[ "$(xwininfo -id "$WID")" == *IsViewable* ]] || fail "Escape hid the window"
 
 # The clock shows the local time in the LED glyphs of the design.
 sleep 1.2
