@@ -23,17 +23,25 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-void NoDisplay(const char* detail) {
-    std::fprintf(stderr, "vantick: cannot open a display (%s); Vantick needs a graphical desktop.\n",
-                 detail);
+bool g_displayOpen = false;
+
+[[noreturn]] void EndForDisplay(const char* detail) {
+    if (g_displayOpen)
+        std::fprintf(stderr, "vantick: lost the connection to the display (%s).\n", detail);
+    else
+        std::fprintf(stderr,
+                     "vantick: cannot open a display (%s); Vantick needs a graphical desktop.\n",
+                     detail);
     std::fflush(stderr);
     _exit(1);  // no core dump, no half-built toolkit to tear down
 }
 
-// Qt ends with an abort when its platform plugin cannot connect; say it plainly instead.
+// Qt ends with an abort when its platform plugin cannot connect or loses the display; say it
+// plainly and end instead.
 void FatalToExit(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) NoDisplay(qPrintable(message.section('\n', 0, 0)));
-    if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg) EndForDisplay(qPrintable(message.section('\n', 0, 0)));
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 }  // namespace
@@ -70,11 +78,11 @@ void AfxConfigureToolkit() {
 }
 
 int AfxWinMain(int argc, char** argv) {
-    if (!HasDisplay()) NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (!HasDisplay()) EndForDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     qInstallMessageHandler(FatalToExit);
     QApplication qtApp(argc, argv);
-    qInstallMessageHandler(nullptr);
+    g_displayOpen = true;
     AfxConfigureToolkit();
     if (!g_app) return 1;
     g_app->InitInstance();
