@@ -155,6 +155,7 @@ bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+    if (key->key() == Qt::Key_F1 && (key->modifiers() & Qt::ShiftModifier)) return false;
     MSG msg{WM_KEYDOWN, VirtualKey(key->key())};
     return msg.wParam != 0 && m_owner->PreTranslateMessage(&msg);
 }
@@ -373,6 +374,7 @@ int CDialog::DoModal() {
     if (disableOwner) owner->EnableWindow(TRUE);
     if (HasWindow()) GetWidget()->hide();
     DestroyWindow();
+    m_frame.reset();
     return m_result;
 }
 
@@ -410,7 +412,11 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
 }
 
 // Destroying the window ends the dialog's modal loop; the main window's end ends the program.
+// The widgets themselves go when no handler of theirs can still be running: at the end of
+// DoModal, or with the dialog object.
 void CDialog::OnWindowDestroyed() {
+    m_items.clear();
+    if (m_frame) qApp->removeEventFilter(m_frame.get());
     EndDialog(m_result);
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
 }

@@ -37,7 +37,8 @@ public:
     // True when the default painting of the client area should run.
     bool HandlePaint();
     const DialogTemplate* Template() const { return m_template; }
-    bool IsInModalLoop() const { return m_loop != nullptr; }
+    // True while a modal loop runs that nothing has asked to end.
+    bool IsInModalLoop() const { return m_loop && !m_ended; }
 
 protected:
     void DefaultPaint() override { m_paintDefault = true; }

@@ -82,17 +82,24 @@ CString CWnd::GetWindowText() const {
     return CString(t.toStdString());
 }
 
+namespace {
+// A window's own state: a control stays enabled while its dialog is disabled under a box.
+bool OwnEnabled(const QWidget* w) {
+    return w->isWindow() ? w->isEnabled() : !w->testAttribute(Qt::WA_ForceDisabled);
+}
+}  // namespace
+
 BOOL CWnd::EnableWindow(BOOL enable) {
     QWidget* w = GetWidget();
     if (!w) return FALSE;
-    const BOOL wasDisabled = !w->isEnabled();
+    const BOOL wasDisabled = !OwnEnabled(w);
     w->setEnabled(enable != FALSE);
     return wasDisabled;
 }
 
 BOOL CWnd::IsWindowEnabled() const {
     QWidget* w = GetWidget();
-    return w && w->isEnabled();
+    return w && OwnEnabled(w);
 }
 
 BOOL CWnd::IsWindowVisible() const {
@@ -150,11 +157,17 @@ HICON CWnd::SetIcon(HICON icon, BOOL) {
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     MessageBoxRequest request{this, text, caption ? caption : "Error", type};
-    QWidget* window = GetWidget() ? GetWidget()->window() : nullptr;
-    const bool wasEnabled = window && window->isEnabled();
-    if (wasEnabled) window->setEnabled(false);
+    // The owner is disabled while the box is open and gets its focus back afterwards; either
+    // may be gone by then.
+    QPointer<QWidget> window = GetWidget() ? GetWidget()->window() : nullptr;
+    QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
+    const bool disable = window && window->isEnabled();
+    if (disable) window->setEnabled(false);
     const int answer = Services::MessageBoxes().Show(request);
-    if (wasEnabled && window) window->setEnabled(true);
+    if (disable && window) {
+        window->setEnabled(true);
+        if (focus && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+    }
     return answer;
 }
 

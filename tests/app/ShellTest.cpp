@@ -208,23 +208,6 @@ TEST_F(ShellTest, CountdownEndsOnlyOnAValueOfExactlyZero) {
     }
 }
 
-TEST_F(ShellTest, EscapeAndEnterLeaveTheDialogOpen) {
-    dlg.GetWidget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetWidget()));
-    for (int id : {IDC_COUNT_UP, IDC_START}) {
-        dlg.GetDlgItem(id)->SetFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
-    dlg.GetDlgItem(IDC_COUNT_UP)->SetFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    PumpEvents(20);
-    EXPECT_TRUE(dlg.HasWindow());
-    EXPECT_TRUE(dlg.IsWindowVisible());
-    EXPECT_FALSE(dlg.IsInModalLoop());
-    EXPECT_TRUE(fakes.boxes.shown.empty());
-}
-
 TEST_F(ShellTest, ExitAnsweredNoResetsTheTimerAndGoesOn) {
     dlg.m_bRunning = 1;
     dlg.m_bRunActive = 1;
@@ -237,7 +220,16 @@ TEST_F(ShellTest, ExitAnsweredNoResetsTheTimerAndGoesOn) {
                               dlg.m_btnStart.GetWindowText() == "START" &&
                               dlg.m_btnPause.GetWindowText() == "PAUSE";
     });
+    int ticksWhileAsking = 0;
+    fakes.boxes.script.back().whileOpen = [&, check = fakes.boxes.script.back().whileOpen] {
+        check();
+        // The tick goes on while the question is open.
+        const CString before = dlg.m_strLastSecond;
+        fakes.clock.Advance(std::chrono::seconds(1));
+        if (PumpUntil([&] { return !(dlg.m_strLastSecond == before); })) ++ticksWhileAsking;
+    };
     MenuAction("&Exit")->trigger();
+    EXPECT_EQ(ticksWhileAsking, 1);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].text, "Quit Program?");
     EXPECT_EQ(fakes.boxes.shown[0].caption, "Exit");
@@ -252,20 +244,62 @@ TEST_F(ShellTest, ExitAnsweredNoResetsTheTimerAndGoesOn) {
     EXPECT_TRUE(PumpUntil([&] { return !(dlg.m_strLastSecond == before); }));
 }
 
-TEST(ShellModalTest, ExitAnsweredYesEndsTheProgram) {
+// Records what was already released when the window goes.
+class RecordingTimerDlg : public CTimerDlg {
+public:
+    BOOL DestroyWindow() override {
+        if (HasWindow()) {
+            releasedBeforeDestroy = m_dcDisplay.IsEmpty() && m_bmpDisplay.IsEmpty() &&
+                                    m_penBlack.IsEmpty() && m_bmpDigits[9].IsEmpty();
+            tickStoppedBeforeDestroy = !KillTimer(kTickTimer);
+        }
+        return CTimerDlg::DestroyWindow();
+    }
+    bool releasedBeforeDestroy = false;
+    bool tickStoppedBeforeDestroy = false;
+};
+
+void TriggerMenu(CDialog& dlg, const char* text) {
+    for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
+        if (a->text() == text) a->trigger();
+}
+
+TEST(ShellModalTest, ExitAnsweredYesReleasesEverythingThenEndsTheProgram) {
     FakeServices fakes;
-    CTimerDlg dlg;
+    RecordingTimerDlg dlg;
     fakes.boxes.Answer(IDYES);
-    QTimer::singleShot(100, [&] {
-        for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
-            if (a->text() == "&Exit") a->trigger();
-    });
+    QTimer::singleShot(100, [&] { TriggerMenu(dlg, "&Exit"); });
     dlg.DoModal();  // returns only when the dialog has ended
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_TRUE(dlg.releasedBeforeDestroy);
+    EXPECT_TRUE(dlg.tickStoppedBeforeDestroy);
+    EXPECT_GE(fakes.sound.stops, 2) << "both sounds unloaded";
     EXPECT_FALSE(dlg.HasWindow());
-    EXPECT_TRUE(dlg.m_dcDisplay.IsEmpty()) << "resources released";
-    EXPECT_TRUE(dlg.m_bmpDisplay.IsEmpty());
-    EXPECT_TRUE(dlg.m_penBlack.IsEmpty());
+}
+
+TEST(ShellModalTest, EscapeAndEnterLeaveTheModalDialogRunning) {
+    FakeServices fakes;
+    CTimerDlg dlg;
+    bool runningAfterKeys = false;
+    bool active = false;
+    QTimer::singleShot(100, [&] {
+        dlg.GetWidget()->activateWindow();
+        active = QTest::qWaitForWindowActive(dlg.GetWidget());
+        for (int id : {IDC_COUNT_UP, IDC_HOURS, IDC_START}) {
+            dlg.GetDlgItem(id)->SetFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        }
+        PumpEvents(50);
+        runningAfterKeys = dlg.IsInModalLoop() && dlg.IsWindowVisible();
+        fakes.boxes.Answer(IDYES);
+        TriggerMenu(dlg, "&Exit");
+    });
+    dlg.DoModal();
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(runningAfterKeys);
+    EXPECT_EQ(fakes.boxes.shown.size(), 1u) << "only the Exit question";
 }
 
 TEST(ShellModalTest, CloseBoxEndsWithoutAQuestion) {

@@ -104,6 +104,21 @@ TEST_F(ExchangeTest, OutOfRangeNumbersStayInTheMemberAndTheMessageNamesTheBounds
     }
 }
 
+TEST_F(ExchangeTest, OnlyTheFirst31CharactersOfAnEditAreRead) {
+    Type(IDC_HOURS, (std::string(31, '0') + "7").c_str());
+    EXPECT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_hours, 0u);
+}
+
+TEST_F(ExchangeTest, NotificationsStayIgnoredWhileTheExchangesOwnMessageIsOpen) {
+    Type(IDC_HOURS, "x");
+    fakes.boxes.Answer(IDOK, [&] { dlg.GetDlgItem(IDC_MINUTES)->SetWindowText("9"); });
+    EXPECT_FALSE(dlg.UpdateData(TRUE));
+    EXPECT_TRUE(dlg.events.empty());
+    dlg.GetDlgItem(IDC_MINUTES)->SetWindowText("8");
+    EXPECT_EQ(dlg.events, std::vector<std::string>{"update 1003 8"});
+}
+
 TEST_F(ExchangeTest, CheckStatesTravelBothWaysAndUnknownStatesBecomeZero) {
     auto* box = static_cast<CButton*>(dlg.GetDlgItem(IDC_HOUR));
     dlg.m_hour = 2;

@@ -27,6 +27,8 @@ TEST(DialogTest, DestroyingTheWindowEndsTheModalLoop) {
     EXPECT_EQ(dlg.destroyCalls, 2) << "once by the handler, once by the end of the loop";
     EXPECT_EQ(dlg.destroysWithWindow, 1);
     EXPECT_EQ(dlg.cancelCalls, 0);
+    EXPECT_EQ(dlg.GetDlgItem(IDC_START), nullptr);
+    EXPECT_FALSE(dlg.m_start.HasWindow()) << "the controls are gone with the window";
 }
 
 TEST(DialogTest, ADisabledWindowIgnoresItsCloseBox) {

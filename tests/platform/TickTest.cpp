@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimerEvent>
+#include <QWidget>
 #include <QTimer>
 
-#include <chrono>
-#include <thread>
 
 #include "ProbeDialog.h"
+#include "platform/TickSource.h"
 #include "tests/support/Fakes.h"
 
 namespace {
@@ -38,17 +40,23 @@ TEST_F(TickTest, TicksArriveThroughTheMessageMapWithTheirId) {
 
 TEST_F(TickTest, TicksGoOnInsideAMessageBoxOpenedByAHandler) {
     dlg.SetTimer(200, 20, nullptr);
+    dlg.GetDlgItem(IDC_PAUSE)->SetFocus();
     int ticksInside = 0;
+    bool controlEnabledInside = false;
     fakes.boxes.Answer(IDOK, [&] {
         const int before = dlg.ticks;
         NestedLoopUntil([&] { return dlg.ticks >= before + 3; });
         ticksInside = dlg.ticks - before;
+        controlEnabledInside = dlg.GetDlgItem(IDC_PAUSE)->IsWindowEnabled();
     });
     dlg.MessageBox("Set a time first", "Error", MB_ICONERROR);
     EXPECT_GE(ticksInside, 3);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_FALSE(fakes.boxes.shown[0].ownerEnabled) << "the owner is disabled while the box is open";
+    EXPECT_TRUE(controlEnabledInside) << "a control keeps its own state";
     EXPECT_TRUE(dlg.IsWindowEnabled());
+    EXPECT_EQ(dlg.GetWidget()->focusWidget(), dlg.GetDlgItem(IDC_PAUSE)->GetWidget())
+        << "the focus comes back";
 }
 
 TEST_F(TickTest, ATickThatOpensABoxLetsLaterTicksRunToCompletion) {
@@ -71,13 +79,17 @@ TEST_F(TickTest, ATickThatOpensABoxLetsLaterTicksRunToCompletion) {
     EXPECT_EQ(deepest, 2) << "later ticks ran inside the first one, each to its end";
 }
 
-TEST_F(TickTest, AtMostOneTickIsPendingAfterTheThreadWasBusy) {
-    dlg.SetTimer(200, 10, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return dlg.ticks >= 1; }));
-    const int before = dlg.ticks;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // about 30 periods
-    PumpEvents(4);
-    EXPECT_LE(dlg.ticks - before, 1);
+TEST_F(TickTest, TimerEventsWhileATickIsPendingPostNoSecondOne) {
+    TickSource source(&dlg, 200, 1000000);  // its own timer never fires here
+    QTimerEvent due(0);
+    for (int i = 0; i < 5; ++i) QCoreApplication::sendEvent(&source, &due);
+    EXPECT_TRUE(source.IsPending());
+    QCoreApplication::sendPostedEvents(&source);
+    EXPECT_EQ(dlg.ticks, 1);
+    EXPECT_FALSE(source.IsPending());
+    QCoreApplication::sendEvent(&source, &due);
+    QCoreApplication::sendPostedEvents(&source);
+    EXPECT_EQ(dlg.ticks, 2);
 }
 
 TEST_F(TickTest, KillTimerEndsTheTicks) {
