@@ -54,10 +54,6 @@ bool TextFits(const DialogItemTemplate& item, const QFontMetrics& fm, const QSty
            fm.height() <= r.height();
 }
 
-}  // namespace
-
-const MessageMap CDialog::kMessageMap{nullptr, kDialogEntries};
-
 // The desktop's sans serif at the largest size, up to the template's 8 points at 96 dpi,
 // at which every text of the template fits its rectangle.
 QFont TemplateFont(const DialogTemplate& t, const QStyle* style) {
@@ -73,6 +69,10 @@ QFont TemplateFont(const DialogTemplate& t, const QStyle* style) {
     }
     return font;
 }
+
+}  // namespace
+
+const MessageMap CDialog::kMessageMap{nullptr, kDialogEntries};
 
 // ---- the frame and its client area ----
 
@@ -168,8 +168,6 @@ CDialog::~CDialog() {
     Detach();
     m_items.clear();
 }
-
-QFont TemplateFont(const DialogTemplate& t, const QStyle* style);
 
 namespace {
 

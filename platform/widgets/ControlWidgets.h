@@ -3,7 +3,6 @@
 // Qt widgets that behave like the controls the program expects. Private to platform/.
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
