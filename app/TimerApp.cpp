@@ -9,7 +9,9 @@ const MessageMap kTimerAppMap{nullptr, kTimerAppEntries};
 
 CTimerApp theApp;
 
-const MessageMap* CTimerApp::GetMessageMap() const { return &kTimerAppMap; }
+const MessageMap* CTimerApp::GetMessageMap() const {
+    return &kTimerAppMap;
+}
 
 BOOL CTimerApp::InitInstance() {
     Enable3dControlsStatic();

@@ -33,12 +33,18 @@ constexpr int kLargestTimerValue = 3599999;  // 99:59:59.9
 constexpr int kWindowWidth = 386;
 constexpr int kWindowHeight = 294;
 
-CSpinButtonCtrl* Spin(CDialog* dlg, int id) { return static_cast<CSpinButtonCtrl*>(dlg->GetDlgItem(id)); }
-CButton* Radio(CDialog* dlg, int id) { return static_cast<CButton*>(dlg->GetDlgItem(id)); }
+CSpinButtonCtrl* Spin(CDialog* dlg, int id) {
+    return static_cast<CSpinButtonCtrl*>(dlg->GetDlgItem(id));
+}
+CButton* Radio(CDialog* dlg, int id) {
+    return static_cast<CButton*>(dlg->GetDlgItem(id));
+}
 
 }  // namespace
 
-const MessageMap* CTimerDlg::GetMessageMap() const { return &kTimerDlgMap; }
+const MessageMap* CTimerDlg::GetMessageMap() const {
+    return &kTimerDlgMap;
+}
 
 CTimerDlg::CTimerDlg()
     : CDialog(IDD),
@@ -133,11 +139,13 @@ BOOL CTimerDlg::OnInitDialog() {
 void CTimerDlg::OnTimer(UINT_PTR) {
     DrawClock();
     DrawTimer();
-    if (m_bRunning) RecomputeTimerValue();
+    if (m_bRunning)
+        RecomputeTimerValue();
     if (IsCountingDown() && m_nTimerValue == 0 && m_bStartPressed == 1 && m_bRunning == 1 &&
         m_bStartRefused == 0)
         TimeUp();
-    if (m_nTimerValue > kLargestTimerValue || m_nTimerValue <= 0) m_nTimerValue = 0;
+    if (m_nTimerValue > kLargestTimerValue || m_nTimerValue <= 0)
+        m_nTimerValue = 0;
     if (m_bNewSecond) {
         m_bNewSecond = 0;
         WriteStatusText();
@@ -147,7 +155,8 @@ void CTimerDlg::OnTimer(UINT_PTR) {
 
 void CTimerDlg::OnExit() {
     ResetTimer();
-    if (MessageBox("Quit Program?", "Exit", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (MessageBox("Quit Program?", "Exit", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     ReleaseResources();
     DestroyWindow();
 }
@@ -163,16 +172,22 @@ void CTimerDlg::ReleaseResources() {
 void CTimerDlg::OnOK() {}
 
 BOOL CTimerDlg::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) return TRUE;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+        return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }
 
 BOOL CTimerDlg::DestroyWindow() {
-    if (!HasWindow()) return FALSE;
+    if (!HasWindow())
+        return FALSE;
     SaveSettings();
     return CWnd::DestroyWindow();
 }
 
-void CTimerDlg::OnPaint() { Default(); }
+void CTimerDlg::OnPaint() {
+    Default();
+}
 
-HICON CTimerDlg::OnQueryDragIcon() { return m_hIcon; }
+HICON CTimerDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}

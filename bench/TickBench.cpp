@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -57,7 +56,8 @@ void TickDrawing(benchmark::State& state, bool running, bool whole = false) {
         long ticks = 0;
         for (auto _ : state) {
             clock.now += std::chrono::milliseconds(50);
-            if (running) dlg.m_nTimerValue += 1 + (ticks & 1);
+            if (running)
+                dlg.m_nTimerValue += 1 + (ticks & 1);
             const long before = g_allocations.load(std::memory_order_relaxed);
             if (whole) {
                 dlg.OnTimer(CTimerDlg::kTickTimer);
@@ -76,13 +76,28 @@ void TickDrawing(benchmark::State& state, bool running, bool whole = false) {
     Services::SetClock(nullptr);
 }
 
-void BM_TickDrawing_TimerStopped(benchmark::State& state) { TickDrawing(state, false); }
-void BM_TickDrawing_TimerRunning(benchmark::State& state) { TickDrawing(state, true); }
-void BM_WholeTick_TimerStopped(benchmark::State& state) { TickDrawing(state, false, true); }
+void BM_TickDrawing_TimerStopped(benchmark::State& state) {
+    TickDrawing(state, false);
+}
+void BM_TickDrawing_TimerRunning(benchmark::State& state) {
+    TickDrawing(state, true);
+}
+void BM_WholeTick_TimerStopped(benchmark::State& state) {
+    TickDrawing(state, false, true);
+}
 
-BENCHMARK(BM_TickDrawing_TimerStopped)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TickDrawing_TimerRunning)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WholeTick_TimerStopped)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TickDrawing_TimerStopped)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TickDrawing_TimerRunning)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeTick_TimerStopped)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -90,7 +105,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     AfxConfigureToolkit();
-    if (AfxGetApp() != &theApp) return 1;
+    if (AfxGetApp() != &theApp)
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -22,7 +22,9 @@ std::string_view AsctimeText(const std::tm& t, char (&buffer)[64]) {
     return std::string_view(buffer, n > 0 ? std::size_t(n) : 0);
 }
 
-int DigitValue(const CString& ch) { return std::atoi(ch.c_str()); }
+int DigitValue(const CString& ch) {
+    return std::atoi(ch.c_str());
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ void CTimerDlg::DrawClock() {
 
     char buffer[64];
     std::string_view text = AsctimeText(*CTime::GetCurrentTime().GetLocalTm(), buffer);
-    if (!text.empty()) text.remove_suffix(1);  // the newline
+    if (!text.empty())
+        text.remove_suffix(1);  // the newline
     auto at = [text](std::size_t i) { return CString(i < text.size() ? text[i] : '0'); };
 
     const CString hourTens = at(11), hourUnits = at(12);
@@ -54,7 +57,8 @@ void CTimerDlg::DrawClock() {
         CheckChime();
         m_bChimeArmed = 0;
     }
-    if (!(seconds == "00")) m_bChimeArmed = 1;
+    if (!(seconds == "00"))
+        m_bChimeArmed = 1;
 
     DrawReadout(digits);
 

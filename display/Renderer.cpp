@@ -31,14 +31,17 @@ void CTimerDlg::CreateDisplayObjects(CClientDC& dc) {
 void CTimerDlg::FillDisplay(CPen** oldPen, CBrush** oldBrush) {
     CPen* pen = m_dcDisplay.SelectObject(&m_penBlack);
     CBrush* brush = m_dcDisplay.SelectObject(&m_brushBlack);
-    if (oldPen) *oldPen = pen;
-    if (oldBrush) *oldBrush = brush;
+    if (oldPen)
+        *oldPen = pen;
+    if (oldBrush)
+        *oldBrush = brush;
     m_dcDisplay.Rectangle(0, 0, kSurfaceWidth, kSurfaceHeight);
 }
 
 void CTimerDlg::DrawGlyph(int digit, int cellX) {
     // An unknown digit selects nothing and copies what the source context holds.
-    if (digit >= 0 && digit <= 9) m_dcDigits.SelectObject(&m_bmpDigits[digit]);
+    if (digit >= 0 && digit <= 9)
+        m_dcDigits.SelectObject(&m_bmpDigits[digit]);
     m_dcDisplay.BitBlt(cellX, kCellTop, kDigitWidth, kGlyphHeight, &m_dcDigits, 0, 0, SRCCOPY);
     RestoreDigitsBitmap();
 }
@@ -49,13 +52,17 @@ void CTimerDlg::DrawColon(int cellX) {
     RestoreDigitsBitmap();
 }
 
-void CTimerDlg::RestoreDigitsBitmap() { m_dcDigits.SelectObject(m_pOldBmpDigits); }
+void CTimerDlg::RestoreDigitsBitmap() {
+    m_dcDigits.SelectObject(m_pOldBmpDigits);
+}
 
 void CTimerDlg::BlankColons() {
     m_dcDisplay.SelectObject(&m_penBlack);
     m_dcDisplay.SelectObject(&m_brushBlack);
-    m_dcDisplay.Rectangle(kColonCell0, kCellTop, kColonCell0 + kColonWidth, kCellTop + kGlyphHeight);
-    m_dcDisplay.Rectangle(kColonCell1, kCellTop, kColonCell1 + kColonWidth, kCellTop + kGlyphHeight);
+    m_dcDisplay.Rectangle(kColonCell0, kCellTop, kColonCell0 + kColonWidth,
+                          kCellTop + kGlyphHeight);
+    m_dcDisplay.Rectangle(kColonCell1, kCellTop, kColonCell1 + kColonWidth,
+                          kCellTop + kGlyphHeight);
 }
 
 void CTimerDlg::BlitDisplay(CClientDC& dc, int x, int y) {

@@ -17,27 +17,33 @@ W* As(const CWnd* wnd) {
 }  // namespace
 
 int CButton::GetCheck() const {
-    if (auto* box = As<AutoCheckBox>(this)) return box->State();
-    if (auto* button = As<QAbstractButton>(this)) return button->isChecked() ? 1 : 0;
+    if (auto* box = As<AutoCheckBox>(this))
+        return box->State();
+    if (auto* button = As<QAbstractButton>(this))
+        return button->isChecked() ? 1 : 0;
     return 0;
 }
 
 void CButton::SetCheck(int state) {
-    if (auto* box = As<AutoCheckBox>(this)) box->SetState(state);
+    if (auto* box = As<AutoCheckBox>(this))
+        box->SetState(state);
     else if (auto* button = As<QAbstractButton>(this); button && button->isCheckable())
         button->setChecked(state != 0);
 }
 
 void CEdit::SetSel(int start, int end) {
     auto* edit = As<QLineEdit>(this);
-    if (!edit) return;
+    if (!edit)
+        return;
     const int length = int(edit->text().size());
-    if (end < 0 || end > length) end = length;
+    if (end < 0 || end > length)
+        end = length;
     edit->setSelection(start, end - start);
 }
 
 void CSpinButtonCtrl::SetRange32(int lower, int upper) {
-    if (auto* spin = As<SpinButton>(this)) spin->SetRange(lower, upper);
+    if (auto* spin = As<SpinButton>(this))
+        spin->SetRange(lower, upper);
 }
 
 void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
@@ -58,7 +64,8 @@ int CSpinButtonCtrl::GetPos() const {
 }
 
 void CProgressCtrl::SetRange32(int lower, int upper) {
-    if (auto* bar = As<SegmentedProgress>(this)) bar->SetRange(lower, upper);
+    if (auto* bar = As<SegmentedProgress>(this))
+        bar->SetRange(lower, upper);
 }
 
 void CProgressCtrl::GetRange(int& lower, int& upper) const {
@@ -88,12 +95,16 @@ int CProgressCtrl::StepIt() {
     return bar ? bar->StepIt() : 0;
 }
 
-CStatusBarCtrl::~CStatusBarCtrl() { delete GetWidget(); }
+CStatusBarCtrl::~CStatusBarCtrl() {
+    delete GetWidget();
+}
 
 BOOL CStatusBarCtrl::Create(DWORD style, const CRect&, CWnd* parent, UINT id) {
     QWidget* host = parent ? parent->GetWidget() : nullptr;
-    if (auto* frame = qobject_cast<DialogFrame*>(host)) host = frame->Client();
-    if (!host || HasWindow()) return FALSE;
+    if (auto* frame = qobject_cast<DialogFrame*>(host))
+        host = frame->Client();
+    if (!host || HasWindow())
+        return FALSE;
     auto* bar = new StatusBar(host);
     bar->setProperty("vantickCtrlId", int(id));
     bar->PlaceAtBottom();
@@ -104,7 +115,8 @@ BOOL CStatusBarCtrl::Create(DWORD style, const CRect&, CWnd* parent, UINT id) {
 
 BOOL CStatusBarCtrl::SetParts(int count, const int* rightEdges) {
     auto* bar = As<StatusBar>(this);
-    if (!bar || count <= 0) return FALSE;
+    if (!bar || count <= 0)
+        return FALSE;
     QVector<int> edges;
     for (int i = 0; i < count; ++i)
         edges.push_back(rightEdges[i] < 0 ? bar->width() : rightEdges[i]);
@@ -114,7 +126,8 @@ BOOL CStatusBarCtrl::SetParts(int count, const int* rightEdges) {
 
 int CStatusBarCtrl::GetParts(int count, int* rightEdges) const {
     auto* bar = As<StatusBar>(this);
-    if (!bar) return 0;
+    if (!bar)
+        return 0;
     const QVector<int>& edges = bar->Parts();
     for (int i = 0; i < count && i < edges.size(); ++i) rightEdges[i] = edges[i];
     return int(edges.size());
@@ -122,7 +135,8 @@ int CStatusBarCtrl::GetParts(int count, int* rightEdges) const {
 
 BOOL CStatusBarCtrl::SetText(const char* text, int part, int) {
     auto* bar = As<StatusBar>(this);
-    if (!bar) return FALSE;
+    if (!bar)
+        return FALSE;
     bar->SetText(part, text ? text : "");
     return TRUE;
 }

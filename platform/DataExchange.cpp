@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QWidget>
-
 #include <cstdint>
 
 #include "Button.h"
@@ -14,7 +13,9 @@ namespace {
 const char* const kParseUIntPrompt = "Geben Sie bitte eine positive ganze Zahl ein.";
 const char* const kIntRangePrompt = "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Replaces %1 and %2 as the framework's message formatting does.
 CString FormatPrompt(const char* prompt, const CString& first, const CString& second) {
@@ -37,17 +38,22 @@ bool ParseUnsignedText(const CString& text, UINT* value) {
     std::size_t i = 0;
     while (i < s.size() && IsBlank(s[i])) ++i;
     const std::size_t first = i;
-    if (i < s.size() && s[i] == '-') return false;
-    if (i < s.size() && s[i] == '+') ++i;
+    if (i < s.size() && s[i] == '-')
+        return false;
+    if (i < s.size() && s[i] == '+')
+        ++i;
     std::uint64_t number = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
         number = number * 10 + std::uint64_t(s[i] - '0');
-        if (number > UINT32_MAX) number = UINT32_MAX;  // saturates like strtoul
+        if (number > UINT32_MAX)
+            number = UINT32_MAX;  // saturates like strtoul
         ++i;
     }
     while (i < s.size() && IsBlank(s[i])) ++i;
-    if (i != s.size()) return false;
-    if (number == 0 && (first >= s.size() || s[first] != '0')) return false;
+    if (i != s.size())
+        return false;
+    if (number == 0 && (first >= s.size() || s[first] != '0'))
+        return false;
     *value = UINT(number);
     return true;
 }
@@ -68,20 +74,25 @@ void CDataExchange::Fail() {
     if (CWnd* control = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
         control->SetFocus();
         if (m_bEditLastControl)
-            if (auto* edit = qobject_cast<QLineEdit*>(control->GetWidget())) edit->selectAll();
+            if (auto* edit = qobject_cast<QLineEdit*>(control->GetWidget()))
+                edit->selectAll();
     }
     m_bFailed = true;
 }
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-    if (dx->m_bFailed || control.HasWindow()) return;
-    if (CWnd* item = dx->m_pDlgWnd->GetDlgItem(id)) control.Attach(item->GetWidget());
+    if (dx->m_bFailed || control.HasWindow())
+        return;
+    if (CWnd* item = dx->m_pDlgWnd->GetDlgItem(id))
+        control.Attach(item->GetWidget());
 }
 
 void DDX_Text(CDataExchange* dx, int id, UINT& value) {
-    if (dx->m_bFailed) return;
+    if (dx->m_bFailed)
+        return;
     CWnd* edit = dx->PrepareEditCtrl(id);
-    if (!edit) return;
+    if (!edit)
+        return;
     if (dx->m_bSaveAndValidate) {
         // The framework reads at most 31 characters.
         if (!ParseUnsignedText(edit->GetWindowText().Left(31), &value)) {
@@ -91,37 +102,47 @@ void DDX_Text(CDataExchange* dx, int id, UINT& value) {
     } else {
         CString text;
         text.Format("%u", value);
-        if (!(edit->GetWindowText() == text)) edit->SetWindowText(text);
+        if (!(edit->GetWindowText() == text))
+            edit->SetWindowText(text);
     }
 }
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
-    if (dx->m_bFailed) return;
+    if (dx->m_bFailed)
+        return;
     CWnd* edit = dx->PrepareEditCtrl(id);
-    if (!edit) return;
-    if (dx->m_bSaveAndValidate) value = edit->GetWindowText();
-    else if (!(edit->GetWindowText() == value)) edit->SetWindowText(value);
+    if (!edit)
+        return;
+    if (dx->m_bSaveAndValidate)
+        value = edit->GetWindowText();
+    else if (!(edit->GetWindowText() == value))
+        edit->SetWindowText(value);
 }
 
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minVal, UINT maxVal) {
-    if (dx->m_bFailed || !dx->m_bSaveAndValidate) return;
-    if (value >= minVal && value <= maxVal) return;
+    if (dx->m_bFailed || !dx->m_bSaveAndValidate)
+        return;
+    if (value >= minVal && value <= maxVal)
+        return;
     CString low, high;
     low.Format("%u", minVal);
     high.Format("%u", maxVal);
     dx->m_pDlgWnd->MessageBox(FormatPrompt(kIntRangePrompt, low, high), AfxGetAppName(),
-                             MB_ICONEXCLAMATION);
+                              MB_ICONEXCLAMATION);
     dx->Fail();
 }
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
-    if (dx->m_bFailed) return;
+    if (dx->m_bFailed)
+        return;
     auto* box = static_cast<CButton*>(dx->PrepareCtrl(id));
-    if (!box) return;
+    if (!box)
+        return;
     if (dx->m_bSaveAndValidate) {
         value = box->GetCheck();
     } else {
-        if (value < 0 || value > 2) value = 0;
+        if (value < 0 || value > 2)
+            value = 0;
         box->SetCheck(value);
     }
 }

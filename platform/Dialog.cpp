@@ -9,9 +9,9 @@
 #include "Button.h"
 #include "DialogTemplate.h"
 #include "Edit.h"
+#include "PixelCopy.h"
 #include "ProgressCtrl.h"
 #include "SpinButtonCtrl.h"
-#include "PixelCopy.h"
 #include "WinApp.h"
 #include "widgets/ControlWidgets.h"
 #include "widgets/DialogFrame.h"
@@ -24,14 +24,18 @@ const MsgMapEntry kDialogEntries[] = {
     OnCommand(IDCANCEL, &CDialog::OnCancel),
 };
 
-QString WithoutMnemonic(const char* text) { return QString::fromUtf8(text).remove('&'); }
+QString WithoutMnemonic(const char* text) {
+    return QString::fromUtf8(text).remove('&');
+}
 
 QRect PixelRect(const DialogItemTemplate& item) {
     const CRect r = DialogRectToPixels(item.x, item.y, item.cx, item.cy);
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-bool Has(DWORD style, DWORD bit) { return (style & bit) != 0; }
+bool Has(DWORD style, DWORD bit) {
+    return (style & bit) != 0;
+}
 
 // Room a control needs beside its text.
 int TextAllowance(const DialogItemTemplate& item, const QStyle* style) {
@@ -39,16 +43,19 @@ int TextAllowance(const DialogItemTemplate& item, const QStyle* style) {
         if (Has(item.style, Style::AutoCheckBox))
             return style->pixelMetric(QStyle::PM_IndicatorWidth) +
                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-        if (Has(item.style, Style::GroupBox)) return 12;
+        if (Has(item.style, Style::GroupBox))
+            return 12;
         return 8;
     }
     return 0;
 }
 
 bool TextFits(const DialogItemTemplate& item, const QFontMetrics& fm, const QStyle* style) {
-    if (item.cls != ControlClass::Button && item.cls != ControlClass::Static) return true;
+    if (item.cls != ControlClass::Button && item.cls != ControlClass::Static)
+        return true;
     const QString text = WithoutMnemonic(item.text);
-    if (text.isEmpty()) return true;
+    if (text.isEmpty())
+        return true;
     const QRect r = PixelRect(item);
     return fm.horizontalAdvance(text) + TextAllowance(item, style) <= r.width() &&
            fm.height() <= r.height();
@@ -65,7 +72,8 @@ QFont TemplateFont(const DialogTemplate& t, const QStyle* style) {
         const QFontMetrics fm(font);
         bool fits = true;
         for (const DialogItemTemplate& item : t.items) fits = fits && TextFits(item, fm, style);
-        if (fits) break;
+        if (fits)
+            break;
     }
     return font;
 }
@@ -85,24 +93,29 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
         m_drawn = QRegion();
     }
     const PixelCopy copy = PixelCopy::Clip(m_surface, x, y, w, h, source, sx, sy);
-    if (copy.IsEmpty()) return;
+    if (copy.IsEmpty())
+        return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
     const bool firstTime = !m_drawn.contains(target);
-    if (!copy.Run(m_surface, source) && !firstTime) return;
-    if (firstTime) m_drawn += target;
+    if (!copy.Run(m_surface, source) && !firstTime)
+        return;
+    if (firstTime)
+        m_drawn += target;
     update(target);
 }
 
 void ClientArea::PaintSurface(QPainter& painter, const QRegion& region) {
     const QRegion visible = m_drawn.intersected(region);
-    if (visible.isEmpty()) return;
+    if (visible.isEmpty())
+        return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRegion(visible);
     painter.drawImage(0, 0, m_surface);
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
-    if (!m_owner->HandlePaint()) return;
+    if (!m_owner->HandlePaint())
+        return;
     QPainter painter(this);
     PaintSurface(painter, event->region());
 }
@@ -112,7 +125,9 @@ DialogFrame::DialogFrame(CDialog* owner)
     qApp->installEventFilter(this);
 }
 
-DialogFrame::~DialogFrame() { qApp->removeEventFilter(this); }
+DialogFrame::~DialogFrame() {
+    qApp->removeEventFilter(this);
+}
 
 void DialogFrame::SetMenuBar(QMenuBar* bar) {
     m_menuBar = bar;
@@ -121,7 +136,8 @@ void DialogFrame::SetMenuBar(QMenuBar* bar) {
 
 void DialogFrame::SetClientSize(int width, int height) {
     const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
-    if (m_menuBar) m_menuBar->setGeometry(0, 0, width, menuHeight);
+    if (m_menuBar)
+        m_menuBar->setGeometry(0, 0, width, menuHeight);
     m_client->setGeometry(0, menuHeight, width, height);
     setFixedSize(width, menuHeight + height);
 }
@@ -129,33 +145,46 @@ void DialogFrame::SetClientSize(int width, int height) {
 void DialogFrame::closeEvent(QCloseEvent* event) {
     // The dialog decides; a disabled window, under a modal box, closes nothing.
     event->ignore();
-    if (isEnabled()) m_owner->HandleClose();
+    if (isEnabled())
+        m_owner->HandleClose();
 }
 
 namespace {
 UINT VirtualKey(int key) {
     switch (key) {
-        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_F1: return VK_F1;
-        case Qt::Key_Tab: return VK_TAB;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Down: return VK_DOWN;
-        default: return key >= 0x20 && key < 0x7F ? UINT(key) : 0;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_F1:
+            return VK_F1;
+        case Qt::Key_Tab:
+            return VK_TAB;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        default:
+            return key >= 0x20 && key < 0x7F ? UINT(key) : 0;
     }
 }
 }  // namespace
 
 bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isEnabled()) return false;
+    if (event->type() != QEvent::KeyPress || !isEnabled())
+        return false;
     // Once per key press: where it is first delivered.
     QWidget* focus = QApplication::focusWidget();
-    if (!(watched == focus || (!focus && watched == this))) return false;
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) return false;
+    if (!(watched == focus || (!focus && watched == this)))
+        return false;
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
-    if (key->key() == Qt::Key_F1 && (key->modifiers() & Qt::ShiftModifier)) return false;
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_F1 && (key->modifiers() & Qt::ShiftModifier))
+        return false;
     MSG msg{WM_KEYDOWN, VirtualKey(key->key())};
     return msg.wParam != 0 && m_owner->PreTranslateMessage(&msg);
 }
@@ -196,22 +225,28 @@ QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const
             edit->setText(text);
             edit->setFrame(Has(item.style, Style::Border));
             edit->setReadOnly(Has(item.style, Style::ReadOnly));
-            edit->setAlignment(Has(item.exStyle, ExStyle::Right) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+            edit->setAlignment(Has(item.exStyle, ExStyle::Right)
+                                   ? Qt::AlignRight | Qt::AlignVCenter
+                                   : Qt::AlignLeft | Qt::AlignVCenter);
             edit->setTextMargins(0, 0, 0, 0);
             w = edit;
             break;
         }
         case ControlClass::Static: {
             auto* label = new QLabel(text, client);
-            label->setAlignment((Has(item.style, Style::StaticCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
-                                Qt::AlignTop);
+            label->setAlignment(
+                (Has(item.style, Style::StaticCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                Qt::AlignTop);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             w = label;
             break;
         }
-        case ControlClass::UpDown: w = new SpinButton(client); break;
-        case ControlClass::Progress: w = new SegmentedProgress(client); break;
+        case ControlClass::UpDown:
+            w = new SpinButton(client);
+            break;
+        case ControlClass::Progress:
+            w = new SegmentedProgress(client);
+            break;
     }
     w->setFont(font);
     w->setGeometry(PixelRect(item));
@@ -228,18 +263,24 @@ QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const
 
 std::unique_ptr<CWnd> WrapperFor(const DialogItemTemplate& item) {
     switch (item.cls) {
-        case ControlClass::Button: return std::make_unique<CButton>();
-        case ControlClass::Edit: return std::make_unique<CEdit>();
-        case ControlClass::UpDown: return std::make_unique<CSpinButtonCtrl>();
-        case ControlClass::Progress: return std::make_unique<CProgressCtrl>();
-        case ControlClass::Static: break;
+        case ControlClass::Button:
+            return std::make_unique<CButton>();
+        case ControlClass::Edit:
+            return std::make_unique<CEdit>();
+        case ControlClass::UpDown:
+            return std::make_unique<CSpinButtonCtrl>();
+        case ControlClass::Progress:
+            return std::make_unique<CProgressCtrl>();
+        case ControlClass::Static:
+            break;
     }
     return std::make_unique<CWnd>();
 }
 
 void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
     const MenuTemplate* menu = FindMenuTemplate(menuId);
-    if (!menu) return;
+    if (!menu)
+        return;
     auto* bar = new QMenuBar(frame);
     QMenuBar* rightBar = nullptr;
     for (const PopupMenuTemplate& popup : menu->popups) {
@@ -270,9 +311,11 @@ void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
 }  // namespace
 
 bool CDialog::CreateFromTemplate() {
-    if (HasWindow()) return false;
+    if (HasWindow())
+        return false;
     m_template = FindDialogTemplate(int(m_templateId));
-    if (!m_template) return false;
+    if (!m_template)
+        return false;
     m_ended = false;
     m_result = -1;
     m_items.clear();
@@ -280,14 +323,17 @@ bool CDialog::CreateFromTemplate() {
     auto frame = std::make_unique<DialogFrame>(this);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (m_template->style & FrameStyle::MinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-    if (m_template->style & FrameStyle::ModalFrame) flags |= Qt::Dialog;
+    if (m_template->style & FrameStyle::MinimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (m_template->style & FrameStyle::ModalFrame)
+        flags |= Qt::Dialog;
     frame->setWindowFlags(flags);
     frame->setWindowTitle(QString::fromUtf8(m_template->caption));
 
     const CRect client = DialogRectToPixels(0, 0, m_template->cx, m_template->cy);
     frame->SetClientSize(client.Width(), client.Height());
-    if (m_template->menu) BuildMenu(frame.get(), this, m_template->menu);
+    if (m_template->menu)
+        BuildMenu(frame.get(), this, m_template->menu);
 
     const QFont font = TemplateFont(*m_template, frame->style());
     frame->Client()->setFont(font);
@@ -295,14 +341,17 @@ bool CDialog::CreateFromTemplate() {
     std::vector<QWidget*> created;
     std::vector<RadioPushButton*> radios;
     auto closeRadioGroup = [&radios] {
-        for (RadioPushButton* r : radios) r->SetGroup(QVector<RadioPushButton*>(radios.begin(), radios.end()));
+        for (RadioPushButton* r : radios)
+            r->SetGroup(QVector<RadioPushButton*>(radios.begin(), radios.end()));
         radios.clear();
     };
     LineEdit* previousEdit = nullptr;
     for (const DialogItemTemplate& item : m_template->items) {
         QWidget* w = CreateControl(item, frame->Client(), font);
-        if (Has(item.style, Style::Group)) closeRadioGroup();
-        if (auto* radio = qobject_cast<RadioPushButton*>(w)) radios.push_back(radio);
+        if (Has(item.style, Style::Group))
+            closeRadioGroup();
+        if (auto* radio = qobject_cast<RadioPushButton*>(w))
+            radios.push_back(radio);
         const int id = item.id;
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             QObject::connect(button, &QAbstractButton::clicked, frame.get(),
@@ -342,7 +391,8 @@ bool CDialog::CreateFromTemplate() {
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     m_templateId = templateId;
     m_pParentWnd = parent;
-    if (!CreateFromTemplate()) return FALSE;
+    if (!CreateFromTemplate())
+        return FALSE;
     // TRUE: the focus goes to the first enabled tab stop in template order.
     if (OnInitDialog() && HasWindow()) {
         for (const DialogItemTemplate& item : m_template->items) {
@@ -357,20 +407,26 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 }
 
 int CDialog::DoModal() {
-    if (!Create(m_templateId, m_pParentWnd)) return -1;
+    if (!Create(m_templateId, m_pParentWnd))
+        return -1;
     CWnd* owner = m_pParentWnd;
-    if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd != this) owner = AfxGetApp()->m_pMainWnd;
+    if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd != this)
+        owner = AfxGetApp()->m_pMainWnd;
     const bool disableOwner = owner && owner->IsWindowEnabled();
-    if (disableOwner) owner->EnableWindow(FALSE);
+    if (disableOwner)
+        owner->EnableWindow(FALSE);
     if (!m_ended && HasWindow()) {
-        if (!GetWidget()->isVisible()) GetWidget()->show();
+        if (!GetWidget()->isVisible())
+            GetWidget()->show();
         QEventLoop loop;
         m_loop = &loop;
         loop.exec();
         m_loop = nullptr;
     }
-    if (disableOwner) owner->EnableWindow(TRUE);
-    if (HasWindow()) GetWidget()->hide();
+    if (disableOwner)
+        owner->EnableWindow(TRUE);
+    if (HasWindow())
+        GetWidget()->hide();
     DestroyWindow();
     m_frame.reset();
     return m_result;
@@ -382,30 +438,42 @@ BOOL CDialog::OnInitDialog() {
 }
 
 void CDialog::OnOK() {
-    if (!UpdateData(TRUE)) return;
+    if (!UpdateData(TRUE))
+        return;
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::EndDialog(int result) {
     m_result = result;
     m_ended = true;
-    if (m_loop) m_loop->quit();
+    if (m_loop)
+        m_loop->quit();
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
-    if (msg->message != WM_KEYDOWN) return FALSE;
+    if (msg->message != WM_KEYDOWN)
+        return FALSE;
     switch (msg->wParam) {
-        case VK_ESCAPE: HandleCommand(IDCANCEL, 0, false); return TRUE;
-        case VK_F1: HandleCommand(ID_HELP, 0, false); return TRUE;
+        case VK_ESCAPE:
+            HandleCommand(IDCANCEL, 0, false);
+            return TRUE;
+        case VK_F1:
+            HandleCommand(ID_HELP, 0, false);
+            return TRUE;
         case VK_RETURN: {
             auto* button = qobject_cast<PushButton*>(QApplication::focusWidget());
-            if (button && button->window() == GetWidget()) button->click();
-            else HandleCommand(IDOK, 0, false);
+            if (button && button->window() == GetWidget())
+                button->click();
+            else
+                HandleCommand(IDOK, 0, false);
             return TRUE;
         }
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -414,9 +482,11 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
 // DoModal, or with the dialog object.
 void CDialog::OnWindowDestroyed() {
     m_items.clear();
-    if (m_frame) qApp->removeEventFilter(m_frame.get());
+    if (m_frame)
+        qApp->removeEventFilter(m_frame.get());
     EndDialog(m_result);
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
 }
 
 CWnd* CDialog::GetDlgItem(int id) const {
@@ -426,17 +496,23 @@ CWnd* CDialog::GetDlgItem(int id) const {
 
 void CDialog::HandleCommand(UINT id, UINT code, bool fromControl) {
     // Notifications raised by a data exchange itself are not for the handlers.
-    if (fromControl && IsExchangingData()) return;
-    if (DispatchCommand(id, code)) return;
-    if (CWinApp* app = AfxGetApp(); app && code == 0) app->DispatchCommand(id, code);
+    if (fromControl && IsExchangingData())
+        return;
+    if (DispatchCommand(id, code))
+        return;
+    if (CWinApp* app = AfxGetApp(); app && code == 0)
+        app->DispatchCommand(id, code);
 }
 
-void CDialog::HandleClose() { HandleCommand(IDCANCEL, 0, false); }
+void CDialog::HandleClose() {
+    HandleCommand(IDCANCEL, 0, false);
+}
 
 bool CDialog::HandlePaint() {
     m_paintDefault = false;
     const UINT previous = std::exchange(m_currentMessage, WM_PAINT);
-    if (!DispatchPaint()) DefaultPaint();
+    if (!DispatchPaint())
+        DefaultPaint();
     m_currentMessage = previous;
     return m_paintDefault;
 }

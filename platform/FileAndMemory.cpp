@@ -8,15 +8,17 @@
 BOOL CFile::Open(const char* path, UINT, void*) {
     Close();
     m_file = path ? std::fopen(path, "rb") : nullptr;
-    struct stat info{};
+    struct stat info {};
     // Only regular files: a directory or a FIFO under a sound's name is no sound.
-    if (m_file && (fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode))) Close();
+    if (m_file && (fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)))
+        Close();
     return m_file ? TRUE : FALSE;
 }
 
 unsigned long long CFile::GetLength() const {
-    struct stat info{};
-    if (!m_file || fstat(fileno(m_file), &info) != 0) return 0;
+    struct stat info {};
+    if (!m_file || fstat(fileno(m_file), &info) != 0)
+        return 0;
     return (unsigned long long)info.st_size;
 }
 
@@ -25,13 +27,20 @@ UINT CFile::Read(void* buffer, UINT count) {
 }
 
 void CFile::Close() {
-    if (m_file) std::fclose(m_file);
+    if (m_file)
+        std::fclose(m_file);
     m_file = nullptr;
 }
 
-HGLOBAL GlobalAlloc(UINT, std::size_t bytes) { return std::malloc(bytes ? bytes : 1); }
-void* GlobalLock(HGLOBAL block) { return block; }
-BOOL GlobalUnlock(HGLOBAL) { return FALSE; }
+HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
+    return std::malloc(bytes ? bytes : 1);
+}
+void* GlobalLock(HGLOBAL block) {
+    return block;
+}
+BOOL GlobalUnlock(HGLOBAL) {
+    return FALSE;
+}
 HGLOBAL GlobalFree(HGLOBAL block) {
     std::free(block);
     return nullptr;

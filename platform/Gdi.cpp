@@ -8,7 +8,9 @@
 
 namespace {
 
-QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QRgb ToRgb(COLORREF c) {
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 void FillRect(QImage& image, int left, int top, int right, int bottom, QRgb color) {
     left = std::max(left, 0);
@@ -24,60 +26,81 @@ void FillRect(QImage& image, int left, int top, int right, int bottom, QRgb colo
 }  // namespace
 
 BOOL CPen::CreatePen(int, int width, COLORREF color) {
-    if (m_created) return FALSE;
+    if (m_created)
+        return FALSE;
     m_created = true;
     m_width = width;
     m_color = color;
     return TRUE;
 }
 
-BOOL CPen::DeleteObject() { return std::exchange(m_created, false) ? TRUE : FALSE; }
+BOOL CPen::DeleteObject() {
+    return std::exchange(m_created, false) ? TRUE : FALSE;
+}
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
-    if (m_created) return FALSE;
+    if (m_created)
+        return FALSE;
     m_created = true;
     m_color = color;
     return TRUE;
 }
 
-BOOL CBrush::DeleteObject() { return std::exchange(m_created, false) ? TRUE : FALSE; }
+BOOL CBrush::DeleteObject() {
+    return std::exchange(m_created, false) ? TRUE : FALSE;
+}
 
 CBitmap::CBitmap() = default;
 CBitmap::~CBitmap() = default;
 
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
-    if (m_image) return FALSE;
+    if (m_image)
+        return FALSE;
     QImage image(QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId));
-    if (image.isNull()) return FALSE;
+    if (image.isNull())
+        return FALSE;
     m_image = std::make_unique<QImage>(image.convertToFormat(QImage::Format_RGB32));
     return TRUE;
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
-    if (m_image || width <= 0 || height <= 0) return FALSE;
+    if (m_image || width <= 0 || height <= 0)
+        return FALSE;
     m_image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
     m_image->fill(Qt::black);
     return TRUE;
 }
 
-BOOL CBitmap::DeleteObject() { return m_image.reset(), TRUE; }
-bool CBitmap::IsEmpty() const { return !m_image; }
-int CBitmap::Width() const { return m_image ? m_image->width() : 0; }
-int CBitmap::Height() const { return m_image ? m_image->height() : 0; }
+BOOL CBitmap::DeleteObject() {
+    return m_image.reset(), TRUE;
+}
+bool CBitmap::IsEmpty() const {
+    return !m_image;
+}
+int CBitmap::Width() const {
+    return m_image ? m_image->width() : 0;
+}
+int CBitmap::Height() const {
+    return m_image ? m_image->height() : 0;
+}
 
 CDC::CDC() = default;
 CDC::~CDC() = default;
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
-    if (m_valid) return FALSE;
+    if (m_valid)
+        return FALSE;
     InitStockObjects(true);
     return TRUE;
 }
 
 void CDC::InitStockObjects(bool withBitmap) {
-    if (withBitmap && m_stockBitmap.IsEmpty()) m_stockBitmap.CreateCompatibleBitmap(nullptr, 1, 1);
-    if (m_stockPen.IsEmpty()) m_stockPen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    if (m_stockBrush.IsEmpty()) m_stockBrush.CreateSolidBrush(RGB(255, 255, 255));
+    if (withBitmap && m_stockBitmap.IsEmpty())
+        m_stockBitmap.CreateCompatibleBitmap(nullptr, 1, 1);
+    if (m_stockPen.IsEmpty())
+        m_stockPen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    if (m_stockBrush.IsEmpty())
+        m_stockBrush.CreateSolidBrush(RGB(255, 255, 255));
     m_bitmap = withBitmap ? &m_stockBitmap : nullptr;
     m_pen = &m_stockPen;
     m_brush = &m_stockBrush;
@@ -85,7 +108,8 @@ void CDC::InitStockObjects(bool withBitmap) {
 }
 
 BOOL CDC::DeleteDC() {
-    if (!m_valid) return FALSE;
+    if (!m_valid)
+        return FALSE;
     m_valid = false;
     m_bitmap = nullptr;
     m_pen = nullptr;
@@ -95,22 +119,26 @@ BOOL CDC::DeleteDC() {
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    if (!m_valid || m_client || !bitmap || bitmap->IsEmpty()) return nullptr;
+    if (!m_valid || m_client || !bitmap || bitmap->IsEmpty())
+        return nullptr;
     return std::exchange(m_bitmap, bitmap);
 }
 
 CPen* CDC::SelectObject(CPen* pen) {
-    if (!m_valid || !pen || pen->IsEmpty()) return nullptr;
+    if (!m_valid || !pen || pen->IsEmpty())
+        return nullptr;
     return std::exchange(m_pen, pen);
 }
 
 CBrush* CDC::SelectObject(CBrush* brush) {
-    if (!m_valid || !brush || brush->IsEmpty()) return nullptr;
+    if (!m_valid || !brush || brush->IsEmpty())
+        return nullptr;
     return std::exchange(m_brush, brush);
 }
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
-    if (!m_valid || m_client || !m_bitmap || m_bitmap->IsEmpty()) return FALSE;
+    if (!m_valid || m_client || !m_bitmap || m_bitmap->IsEmpty())
+        return FALSE;
     QImage& image = *m_bitmap->Image();
     if (m_brush && !m_brush->IsEmpty())
         FillRect(image, left, top, right, bottom, ToRgb(m_brush->Color()));
@@ -133,16 +161,19 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sx, int s
         m_client->Blit(x, y, src, sx, sy, width, height);
         return TRUE;
     }
-    if (!m_bitmap || m_bitmap->IsEmpty()) return FALSE;
+    if (!m_bitmap || m_bitmap->IsEmpty())
+        return FALSE;
     QImage& dst = *m_bitmap->Image();
     const PixelCopy copy = PixelCopy::Clip(dst, x, y, width, height, src, sx, sy);
-    if (!copy.IsEmpty()) copy.Run(dst, src);
+    if (!copy.IsEmpty())
+        copy.Run(dst, src);
     return TRUE;
 }
 
 CClientDC::CClientDC(CWnd* window) {
     auto* frame = window ? qobject_cast<DialogFrame*>(window->GetWidget()) : nullptr;
-    if (!frame) return;
+    if (!frame)
+        return;
     InitStockObjects(false);  // no allocation: a draw opens one of these on every tick
     m_client = frame->Client();
 }

@@ -3,7 +3,6 @@
 // Copies between 32-bit images, clipped to both. Private to platform/.
 
 #include <QImage>
-
 #include <cstring>
 
 // The part of a w x h copy from (sx, sy) to (x, y) that lies inside both images.

@@ -21,11 +21,16 @@ public:
 
 QMessageBox::Icon IconOf(UINT type) {
     switch (type & MB_ICONMASK) {
-        case MB_ICONERROR: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-        case MB_ICONINFORMATION: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -40,7 +45,8 @@ public:
         QWidget* owner = request.owner ? request.owner->GetWidget() : nullptr;
         if (owner) {
             box.winId();
-            if (QWindow* handle = box.windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
+            if (QWindow* handle = box.windowHandle())
+                handle->setTransientParent(owner->window()->windowHandle());
         }
         if ((request.type & MB_TYPEMASK) == MB_YESNO) {
             QPushButton* yes = box.addButton(QMessageBox::Yes);
@@ -59,7 +65,8 @@ class PrimaryScreen : public IScreen {
 public:
     CSize PrimarySize() const override {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen) return CSize{};
+        if (!screen)
+            return CSize{};
         const QRect r = screen->geometry();
         return CSize{r.width(), r.height()};
     }
@@ -85,17 +92,31 @@ IScreen* g_screen = &g_primaryScreen;
 
 namespace Services {
 
-IClock& Clock() { return *g_clock; }
-IMessageBoxPresenter& MessageBoxes() { return *g_messageBoxes; }
-IScreen& Screen() { return *g_screen; }
-ISoundOutput& SoundOutput() { return *g_soundOutput; }
+IClock& Clock() {
+    return *g_clock;
+}
+IMessageBoxPresenter& MessageBoxes() {
+    return *g_messageBoxes;
+}
+IScreen& Screen() {
+    return *g_screen;
+}
+ISoundOutput& SoundOutput() {
+    return *g_soundOutput;
+}
 
-void SetClock(IClock* clock) { g_clock = clock ? clock : &g_systemClock; }
+void SetClock(IClock* clock) {
+    g_clock = clock ? clock : &g_systemClock;
+}
 void SetMessageBoxes(IMessageBoxPresenter* presenter) {
     g_messageBoxes = presenter ? presenter : &g_qtMessageBoxes;
 }
-void SetScreen(IScreen* screen) { g_screen = screen ? screen : &g_primaryScreen; }
-void SetSoundOutput(ISoundOutput* output) { g_soundOutput = output ? output : &g_silentOutput; }
+void SetScreen(IScreen* screen) {
+    g_screen = screen ? screen : &g_primaryScreen;
+}
+void SetSoundOutput(ISoundOutput* output) {
+    g_soundOutput = output ? output : &g_silentOutput;
+}
 
 }  // namespace Services
 
@@ -104,6 +125,7 @@ BOOL PlaySoundA(const void* sound, void*, DWORD flags) {
         Services::SoundOutput().Stop();
         return TRUE;
     }
-    if (!(flags & SND_MEMORY)) return FALSE;  // the program plays only images it holds
+    if (!(flags & SND_MEMORY))
+        return FALSE;  // the program plays only images it holds
     return Services::SoundOutput().Play(sound, (flags & SND_LOOP) != 0) ? TRUE : FALSE;
 }

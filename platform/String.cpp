@@ -4,12 +4,16 @@
 #include <cstdio>
 
 CString CString::Mid(int first, int count) const {
-    if (first < 0) first = 0;
-    if (count < 0 || std::size_t(first) >= m_str.size()) return CString();
+    if (first < 0)
+        first = 0;
+    if (count < 0 || std::size_t(first) >= m_str.size())
+        return CString();
     return CString(m_str.substr(std::size_t(first), std::size_t(count)));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 void CString::Format(const char* format, ...) {
     va_list args;

@@ -1,11 +1,11 @@
 #include "WinApp.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QStyleFactory>
-
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "Icons.h"
 #include "Services.h"
@@ -17,7 +17,8 @@ CWinApp* g_app = nullptr;
 
 bool HasDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform) return true;  // the user chose one; Qt tells if it fails
+    if (platform && *platform)
+        return true;  // the user chose one; Qt tells if it fails
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
@@ -39,33 +40,46 @@ bool g_displayOpen = false;
 // Qt ends with an abort when its platform plugin cannot connect or loses the display; say it
 // plainly and end instead.
 void FatalToExit(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) EndForDisplay(qPrintable(message.section('\n', 0, 0)));
+    if (type == QtFatalMsg)
+        EndForDisplay(qPrintable(message.section('\n', 0, 0)));
     if (type != QtDebugMsg && type != QtInfoMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_strAppName(appName ? appName : "Vantick") { g_app = this; }
-
-CWinApp::~CWinApp() {
-    if (g_app == this) g_app = nullptr;
+CWinApp::CWinApp(const char* appName) : m_strAppName(appName ? appName : "Vantick") {
+    g_app = this;
 }
 
-BOOL CWinApp::InitInstance() { return FALSE; }
+CWinApp::~CWinApp() {
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() {
+    return FALSE;
+}
 
 // What F1 shows is left open; nothing is shown.
 void CWinApp::OnHelp() {}
 
-HICON CWinApp::LoadIcon(UINT id) const { return LoadIconResource(id); }
+HICON CWinApp::LoadIcon(UINT id) const {
+    return LoadIconResource(id);
+}
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
-const char* AfxGetAppName() { return g_app ? g_app->m_strAppName.c_str() : "Vantick"; }
+const char* AfxGetAppName() {
+    return g_app ? g_app->m_strAppName.c_str() : "Vantick";
+}
 
 int AfxMessageBox(const char* text, UINT type) {
     CWnd* owner = g_app ? g_app->m_pMainWnd : nullptr;
-    if (owner) return owner->MessageBox(text, AfxGetAppName(), type);
+    if (owner)
+        return owner->MessageBox(text, AfxGetAppName(), type);
     return Services::MessageBoxes().Show(MessageBoxRequest{nullptr, text, AfxGetAppName(), type});
 }
 
@@ -78,13 +92,16 @@ void AfxConfigureToolkit() {
 }
 
 int AfxWinMain(int argc, char** argv) {
-    if (!HasDisplay()) EndForDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    if (!HasDisplay())
+        EndForDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
     qInstallMessageHandler(FatalToExit);
     QApplication qtApp(argc, argv);
     g_displayOpen = true;
     AfxConfigureToolkit();
-    if (!g_app) return 1;
+    if (!g_app)
+        return 1;
     g_app->InitInstance();
     return 0;
 }

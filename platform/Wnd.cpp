@@ -38,22 +38,30 @@ CWnd::~CWnd() {
     for (auto& [id, source] : m_timers) source->Stop();
 }
 
-QWidget* CWnd::GetWidget() const { return m_link ? m_link->widget.data() : nullptr; }
+QWidget* CWnd::GetWidget() const {
+    return m_link ? m_link->widget.data() : nullptr;
+}
 
 void CWnd::Attach(QWidget* widget) {
-    if (!m_link) m_link = std::make_unique<Link>();
+    if (!m_link)
+        m_link = std::make_unique<Link>();
     m_link->widget = widget;
     m_link->title = widget ? widget->windowTitle().toStdString() : std::string();
 }
 
-void CWnd::Detach() { m_link.reset(); }
+void CWnd::Detach() {
+    m_link.reset();
+}
 
 void CWnd::SetWindowText(const char* text) {
     QWidget* w = GetWidget();
-    if (!w) return;
-    if (!text) text = "";
+    if (!w)
+        return;
+    if (!text)
+        text = "";
     if (w->isWindow()) {
-        if (m_link->title == text) return;
+        if (m_link->title == text)
+            return;
         m_link->title = text;
         w->setWindowTitle(QString::fromUtf8(text));
         return;
@@ -73,12 +81,18 @@ void CWnd::SetWindowText(const char* text) {
 CString CWnd::GetWindowText() const {
     QWidget* w = GetWidget();
     QString t;
-    if (!w) return CString();
-    if (w->isWindow()) t = w->windowTitle();
-    else if (auto* edit = qobject_cast<QLineEdit*>(w)) t = edit->text();
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) t = button->text();
-    else if (auto* label = qobject_cast<QLabel*>(w)) t = label->text();
-    else t = w->windowTitle();
+    if (!w)
+        return CString();
+    if (w->isWindow())
+        t = w->windowTitle();
+    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        t = edit->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        t = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        t = label->text();
+    else
+        t = w->windowTitle();
     return CString(t.toStdString());
 }
 
@@ -91,7 +105,8 @@ bool OwnEnabled(const QWidget* w) {
 
 BOOL CWnd::EnableWindow(BOOL enable) {
     QWidget* w = GetWidget();
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     const BOOL wasDisabled = !OwnEnabled(w);
     w->setEnabled(enable != FALSE);
     return wasDisabled;
@@ -108,14 +123,18 @@ BOOL CWnd::IsWindowVisible() const {
 }
 
 void CWnd::SetFocus() {
-    if (QWidget* w = GetWidget()) w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = GetWidget())
+        w->setFocus(Qt::OtherFocusReason);
 }
 
-int CWnd::GetDlgCtrlID() const { return AfxGetDlgCtrlId(GetWidget()); }
+int CWnd::GetDlgCtrlID() const {
+    return AfxGetDlgCtrlId(GetWidget());
+}
 
 void CWnd::GetWindowRect(CRect* rect) const {
     QWidget* w = GetWidget();
-    if (!w) return;
+    if (!w)
+        return;
     if (w->isWindow()) {
         const QRect r = w->frameGeometry();
         *rect = CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -127,30 +146,39 @@ void CWnd::GetWindowRect(CRect* rect) const {
 
 void CWnd::GetClientRect(CRect* rect) const {
     QWidget* w = GetWidget();
-    if (!w) return;
-    if (auto* frame = qobject_cast<DialogFrame*>(w)) w = frame->Client();
+    if (!w)
+        return;
+    if (auto* frame = qobject_cast<DialogFrame*>(w))
+        w = frame->Client();
     *rect = CRect{0, 0, w->width(), w->height()};
 }
 
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
     QWidget* w = GetWidget();
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     if (auto* frame = qobject_cast<DialogFrame*>(w)) {
         if (!(flags & SWP_NOSIZE))
             frame->SetClientSize(cx - kFrameAllowance.cx, cy - kFrameAllowance.cy);
-        if (!(flags & SWP_NOMOVE)) frame->move(x, y);
+        if (!(flags & SWP_NOMOVE))
+            frame->move(x, y);
     } else {
-        if (!(flags & SWP_NOSIZE)) w->resize(cx, cy);
-        if (!(flags & SWP_NOMOVE)) w->move(x, y);
+        if (!(flags & SWP_NOSIZE))
+            w->resize(cx, cy);
+        if (!(flags & SWP_NOMOVE))
+            w->move(x, y);
     }
-    if (flags & SWP_SHOWWINDOW) w->show();
-    if (!(flags & SWP_NOZORDER)) w->raise();
+    if (flags & SWP_SHOWWINDOW)
+        w->show();
+    if (!(flags & SWP_NOZORDER))
+        w->raise();
     return TRUE;
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL) {
     QWidget* w = GetWidget();
-    if (!w || !icon) return nullptr;
+    if (!w || !icon)
+        return nullptr;
     w->setWindowIcon(IconFor(icon));
     return icon;
 }
@@ -162,11 +190,13 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     QPointer<QWidget> window = GetWidget() ? GetWidget()->window() : nullptr;
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
     const bool disable = window && window->isEnabled();
-    if (disable) window->setEnabled(false);
+    if (disable)
+        window->setEnabled(false);
     const int answer = Services::MessageBoxes().Show(request);
     if (disable && window) {
         window->setEnabled(true);
-        if (focus && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+        if (focus && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
     }
     return answer;
 }
@@ -179,7 +209,8 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*) {
 
 BOOL CWnd::KillTimer(UINT_PTR id) {
     auto it = m_timers.find(id);
-    if (it == m_timers.end()) return FALSE;
+    if (it == m_timers.end())
+        return FALSE;
     // A tick may be running right now: stop the source, free it later.
     it->second->Stop();
     m_stoppedTimers.push_back(std::move(it->second));
@@ -194,12 +225,14 @@ void CWnd::DeliverTimer(UINT_PTR id) {
 }
 
 void CWnd::Default() {
-    if (m_currentMessage == WM_PAINT) DefaultPaint();
+    if (m_currentMessage == WM_PAINT)
+        DefaultPaint();
 }
 
 BOOL CWnd::DestroyWindow() {
     QWidget* w = GetWidget();
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     for (auto& [id, source] : m_timers) source->Stop();
     w->hide();
     Detach();
@@ -207,7 +240,9 @@ BOOL CWnd::DestroyWindow() {
     return TRUE;
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
     CDataExchange dx(this, saveAndValidate);

@@ -8,7 +8,8 @@ using C = ControlClass;
 
 constexpr DWORD kChild = Child | Visible;
 constexpr DWORD kTimeEdit = kChild | EditLeft | AutoHScroll | Border | TabStop;
-constexpr DWORD kSpin = kChild | UpDownSetBuddyInt | UpDownAlignRight | UpDownAutoBuddy | UpDownArrowKeys;
+constexpr DWORD kSpin =
+    kChild | UpDownSetBuddyInt | UpDownAlignRight | UpDownAutoBuddy | UpDownArrowKeys;
 constexpr DWORD kRadio = kChild | AutoRadioButton | PushLike | TabStop;
 constexpr DWORD kLabel = kChild | StaticLeft | Group;
 constexpr DWORD kFrame = kChild | GroupBox;
@@ -45,7 +46,10 @@ constexpr DialogTemplate kTimerDialog{
     FrameStyle::Popup | FrameStyle::Caption | FrameStyle::SysMenu | FrameStyle::MinimizeBox |
         FrameStyle::SetFont,
     ExStyle::AppWindow,
-    0, 0, 253, 154,
+    0,
+    0,
+    253,
+    154,
     IDR_MAIN_MENU,
     "Vantick",
     "MS Sans Serif",
@@ -82,8 +86,11 @@ constexpr const DialogTemplate* kDialogs[] = {&kTimerDialog, &kAboutDialog, &kIn
 
 const DialogTemplate* FindDialogTemplate(int id) {
     for (const DialogTemplate* t : kDialogs)
-        if (t->id == id) return t;
+        if (t->id == id)
+            return t;
     return nullptr;
 }
 
-const MenuTemplate* FindMenuTemplate(int id) { return id == kMainMenu.id ? &kMainMenu : nullptr; }
+const MenuTemplate* FindMenuTemplate(int id) {
+    return id == kMainMenu.id ? &kMainMenu : nullptr;
+}

@@ -14,7 +14,8 @@ constexpr std::size_t kSlack = 6;  // never written
 
 BYTE* CWave::AllocBuffer(std::size_t length) {
     HGLOBAL block = GlobalAlloc(GMEM_FIXED, length + kHeader + kSlack);
-    if (!block) return nullptr;
+    if (!block)
+        return nullptr;
     auto* base = static_cast<BYTE*>(GlobalLock(block));
     std::memcpy(base, &block, kHeader);
     return base + kHeader;
@@ -30,10 +31,12 @@ void CWave::FreeBuffer(BYTE* data) {
 BOOL CWave::Load(const CString& path) {
     Unload();
     CFile file;
-    if (!file.Open(path, CFile::modeRead)) return FALSE;
+    if (!file.Open(path, CFile::modeRead))
+        return FALSE;
     const unsigned long long length = file.GetLength();
     // Larger than a read can take in one piece: no sound file of ours.
-    if (length > 0x7FFFFFFFull) return FALSE;
+    if (length > 0x7FFFFFFFull)
+        return FALSE;
     m_pBuffer = AllocBuffer(std::size_t(length));
     if (!m_pBuffer) {
         file.Close();
@@ -52,17 +55,21 @@ BOOL CWave::Load(const CString& path) {
 }
 
 BOOL CWave::Play(BOOL loop) {
-    if (!m_bLoaded) return FALSE;
+    if (!m_bLoaded)
+        return FALSE;
     const DWORD flags = SND_MEMORY | SND_NODEFAULT | SND_ASYNC | (loop ? SND_LOOP : 0);
     return PlaySoundA(m_pBuffer, nullptr, flags);
 }
 
-void CWave::Stop() { PlaySoundA(nullptr, nullptr, 0); }
+void CWave::Stop() {
+    PlaySoundA(nullptr, nullptr, 0);
+}
 
 void CWave::Unload() {
     PlaySoundA(nullptr, nullptr, 0);
     if (m_pBuffer) {
-        if (m_bOwnsBuffer == 1) FreeBuffer(m_pBuffer);
+        if (m_bOwnsBuffer == 1)
+            FreeBuffer(m_pBuffer);
         m_pBuffer = nullptr;
     }
     m_bOwnsBuffer = 0;

@@ -21,13 +21,13 @@ void CTimerDlg::DrawTimer() {
     m_strTimerSeconds.Format("%d", s);
     m_strTimerMinutes.Format("%d", m);
     m_nTimerHours = h;
-    if (h >= 1) m_strTimerHours.Format("%d", h);
+    if (h >= 1)
+        m_strTimerHours.Format("%d", h);
 
     // Below one hour: minutes, seconds, tenths and a 0; from one hour on: h, m, s.
     const int digits[6] = {
-        h == 0 ? m / 10 : (h / 10) % 10, h == 0 ? m % 10 : h % 10,
-        h == 0 ? s / 10 : m / 10,        h == 0 ? s % 10 : m % 10,
-        h == 0 ? tenths : s / 10,        h == 0 ? 0 : s % 10,
+        h == 0 ? m / 10 : (h / 10) % 10, h == 0 ? m % 10 : h % 10, h == 0 ? s / 10 : m / 10,
+        h == 0 ? s % 10 : m % 10,        h == 0 ? tenths : s / 10, h == 0 ? 0 : s % 10,
     };
 
     if (m_bNewSecond) {
@@ -48,7 +48,8 @@ void CTimerDlg::DrawTimer() {
     } else if (IsCountingDown() && !m_bPaused && m_bRunning &&
                m_nTimerValue != m_nLastProgressValue) {
         m_nLastProgressValue = m_nTimerValue;
-        if (progress) progress->StepIt();
+        if (progress)
+            progress->StepIt();
     }
 
     DrawReadout(digits);
@@ -57,5 +58,6 @@ void CTimerDlg::DrawTimer() {
 
 void CTimerDlg::WriteStatusText() {
     m_statusBar.SetText(m_bRunning ? "Timer running" : "Timer stopped", 0, 0);
-    if (m_bPaused) m_statusBar.SetText("Timer paused", 0, 0);
+    if (m_bPaused)
+        m_statusBar.SetText("Timer paused", 0, 0);
 }

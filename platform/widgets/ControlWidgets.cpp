@@ -3,14 +3,16 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
-
 #include <algorithm>
 
-RadioPushButton::RadioPushButton(QWidget* parent) : QPushButton(parent) { setCheckable(true); }
+RadioPushButton::RadioPushButton(QWidget* parent) : QPushButton(parent) {
+    setCheckable(true);
+}
 
 void RadioPushButton::nextCheckState() {
     for (RadioPushButton* other : m_group)
-        if (other != this) other->setChecked(false);
+        if (other != this)
+            other->setChecked(false);
     setChecked(true);
 }
 
@@ -18,9 +20,12 @@ AutoCheckBox::AutoCheckBox(QWidget* parent) : QCheckBox(parent) {}
 
 int AutoCheckBox::State() const {
     switch (checkState()) {
-        case Qt::Checked: return 1;
-        case Qt::PartiallyChecked: return 2;
-        default: return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -29,7 +34,9 @@ void AutoCheckBox::SetState(int state) {
     setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-void AutoCheckBox::nextCheckState() { SetState(State() == 1 ? 0 : 1); }
+void AutoCheckBox::nextCheckState() {
+    SetState(State() == 1 ? 0 : 1);
+}
 
 GroupFrame::GroupFrame(const QString& title, QWidget* parent) : QWidget(parent), m_title(title) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -44,7 +51,8 @@ void GroupFrame::paintEvent(QPaintEvent*) {
     p.drawRect(frame.translated(1, 1).adjusted(0, 0, -1, -1));
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(frame.adjusted(0, 0, -1, -1));
-    if (m_title.isEmpty()) return;
+    if (m_title.isEmpty())
+        return;
     const QRect text(8, 0, fm.horizontalAdvance(m_title) + 4, fm.height());
     p.fillRect(text, palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::WindowText));
@@ -80,7 +88,8 @@ void SpinButton::resizeEvent(QResizeEvent*) {
 
 void SpinButton::SetBuddy(LineEdit* buddy, bool arrowKeys) {
     m_buddy = buddy;
-    if (buddy && arrowKeys) buddy->installEventFilter(this);
+    if (buddy && arrowKeys)
+        buddy->installEventFilter(this);
 }
 
 int SpinButton::Clamp(int v) const {
@@ -104,15 +113,18 @@ void SpinButton::Step(int delta) {
     if (m_buddy) {
         bool ok = false;
         const int typed = m_buddy->text().trimmed().toInt(&ok);
-        if (ok) m_pos = Clamp(typed);
+        if (ok)
+            m_pos = Clamp(typed);
     }
     m_pos = Clamp(m_pos + delta);
-    if (m_buddy && m_buddy->text() == QString::number(m_pos)) return;
+    if (m_buddy && m_buddy->text() == QString::number(m_pos))
+        return;
     WriteBuddy();
 }
 
 void SpinButton::WriteBuddy() {
-    if (m_buddy) m_buddy->SetTextNotify(QString::number(m_pos));
+    if (m_buddy)
+        m_buddy->SetTextNotify(QString::number(m_pos));
 }
 
 bool SpinButton::eventFilter(QObject* watched, QEvent* event) {
@@ -130,7 +142,8 @@ SegmentedProgress::SegmentedProgress(QWidget* parent) : QWidget(parent) {}
 
 void SegmentedProgress::SetRange(int lower, int upper) {
     const int pos = std::clamp(m_pos, lower, std::max(lower, upper));
-    if (lower == m_lower && upper == m_upper && pos == m_pos) return;
+    if (lower == m_lower && upper == m_upper && pos == m_pos)
+        return;
     m_lower = lower;
     m_upper = upper;
     m_pos = pos;
@@ -140,29 +153,38 @@ void SegmentedProgress::SetRange(int lower, int upper) {
 int SegmentedProgress::SetPos(int pos) {
     const int old = m_pos;
     m_pos = std::clamp(pos, m_lower, std::max(m_lower, m_upper));
-    if (m_pos != old) update();
+    if (m_pos != old)
+        update();
     return old;
 }
 
-int SegmentedProgress::SetStep(int step) { return std::exchange(m_step, step); }
+int SegmentedProgress::SetStep(int step) {
+    return std::exchange(m_step, step);
+}
 
 int SegmentedProgress::StepIt() {
     const int old = m_pos;
     long long next = (long long)m_pos + m_step;
     const long long span = (long long)m_upper - m_lower;
     // Past the end the bar starts over from the beginning.
-    if (next > m_upper) next = span > 0 ? m_lower + (next - m_lower) % span : m_lower;
-    if (next < m_lower) next = m_lower;
+    if (next > m_upper)
+        next = span > 0 ? m_lower + (next - m_lower) % span : m_lower;
+    if (next < m_lower)
+        next = m_lower;
     m_pos = int(next);
-    if (m_pos != old) update();
+    if (m_pos != old)
+        update();
     return old;
 }
 
-int SegmentedProgress::SegmentWidth() const { return std::max(1, (height() - 2) * 2 / 3); }
+int SegmentedProgress::SegmentWidth() const {
+    return std::max(1, (height() - 2) * 2 / 3);
+}
 
 int SegmentedProgress::LitSegments() const {
     const long long span = (long long)m_upper - m_lower;
-    if (span <= 0) return 0;
+    if (span <= 0)
+        return 0;
     const int inner = width() - 2;
     const long long filled = ((long long)m_pos - m_lower) * inner / span;
     const int pitch = SegmentWidth() + 2;
@@ -196,7 +218,8 @@ void StatusBar::SetParts(QVector<int> rightEdges) {
 }
 
 void StatusBar::SetText(int part, const char* text) {
-    if (part < 0 || part >= m_texts.size() || m_utf8[std::size_t(part)] == text) return;
+    if (part < 0 || part >= m_texts.size() || m_utf8[std::size_t(part)] == text)
+        return;
     m_utf8[std::size_t(part)] = text;
     m_texts[part] = QString::fromUtf8(text);
     update();

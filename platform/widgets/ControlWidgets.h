@@ -9,7 +9,6 @@
 #include <QToolButton>
 #include <QVector>
 #include <QWidget>
-
 #include <functional>
 #include <string>
 #include <vector>

@@ -26,7 +26,8 @@ protected:
     CButton* Button(int id) { return static_cast<CButton*>(dlg.GetDlgItem(id)); }
     QAction* MenuAction(const QString& text) {
         for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
-            if (a->text() == text) return a;
+            if (a->text() == text)
+                return a;
         return nullptr;
     }
 
@@ -41,8 +42,10 @@ TEST_F(ShellTest, FirstStartState) {
         EXPECT_FALSE(edit->IsWindowEnabled());
         EXPECT_EQ(edit->GetWindowText().str(), "0");
     }
-    const std::pair<CButton*, int> boxes[] = {
-        {&dlg.m_btnHour, 1}, {&dlg.m_btnQuarter, 0}, {&dlg.m_btnAlarm, 1}, {&dlg.m_btnContinuous, 0}};
+    const std::pair<CButton*, int> boxes[] = {{&dlg.m_btnHour, 1},
+                                              {&dlg.m_btnQuarter, 0},
+                                              {&dlg.m_btnAlarm, 1},
+                                              {&dlg.m_btnContinuous, 0}};
     for (auto [box, state] : boxes) {
         EXPECT_EQ(box->GetCheck(), state);
         EXPECT_TRUE(box->IsWindowEnabled());
@@ -106,7 +109,8 @@ TEST_F(ShellTest, ControlsSitAtTheirTemplateRectangles) {
         EXPECT_EQ(g, QRect(e.x, e.y, e.w, e.h)) << "control " << e.index + 1;
     }
     // An up-down control sits at its buddy's right edge; the buddy narrows.
-    for (auto [edit, spin] : {std::pair{IDC_HOURS, IDC_SPIN_HOURS}, {IDC_MINUTES, IDC_SPIN_MINUTES},
+    for (auto [edit, spin] : {std::pair{IDC_HOURS, IDC_SPIN_HOURS},
+                              {IDC_MINUTES, IDC_SPIN_MINUTES},
                               {IDC_SECONDS, IDC_SPIN_SECONDS}}) {
         const QRect e = dlg.GetDlgItem(edit)->GetWidget()->geometry();
         const QRect s = dlg.GetDlgItem(spin)->GetWidget()->geometry();
@@ -125,11 +129,12 @@ TEST_F(ShellTest, EveryTemplateTextFitsItsRectangle) {
     const QFontMetrics fm(client->font());
     EXPECT_GE(client->font().pixelSize(), 9) << "still readable";
     for (const DialogItemTemplate& item : t->items) {
-        if (item.cls != ControlClass::Button && item.cls != ControlClass::Static) continue;
+        if (item.cls != ControlClass::Button && item.cls != ControlClass::Static)
+            continue;
         const QString text = QString::fromUtf8(item.text);
         const CRect r = DialogRectToPixels(item.x, item.y, item.cx, item.cy);
         // Room beside the text: a check box's square, a button's edges.
-        const int beside = (item.style & Style::AutoCheckBox) ? 16
+        const int beside = (item.style & Style::AutoCheckBox)                            ? 16
                            : (item.style & (Style::PushButton | Style::AutoRadioButton)) ? 4
                                                                                          : 0;
         EXPECT_LE(fm.horizontalAdvance(text) + beside, r.Width()) << item.text;
@@ -226,7 +231,8 @@ TEST_F(ShellTest, ExitAnsweredNoResetsTheTimerAndGoesOn) {
         // The tick goes on while the question is open.
         const CString before = dlg.m_strLastSecond;
         fakes.clock.Advance(std::chrono::seconds(1));
-        if (PumpUntil([&] { return !(dlg.m_strLastSecond == before); })) ++ticksWhileAsking;
+        if (PumpUntil([&] { return !(dlg.m_strLastSecond == before); }))
+            ++ticksWhileAsking;
     };
     MenuAction("&Exit")->trigger();
     EXPECT_EQ(ticksWhileAsking, 1);
@@ -261,7 +267,8 @@ public:
 
 void TriggerMenu(CDialog& dlg, const char* text) {
     for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
-        if (a->text() == text) a->trigger();
+        if (a->text() == text)
+            a->trigger();
 }
 
 TEST(ShellModalTest, ExitAnsweredYesReleasesEverythingThenEndsTheProgram) {

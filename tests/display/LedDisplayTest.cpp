@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
-#include <QPaintEvent>
 #include <QImage>
+#include <QPaintEvent>
 
 #include "app/TimerDlg.h"
 #include "platform/widgets/DialogFrame.h"
@@ -46,7 +46,8 @@ protected:
         CClientDC dc(&dlg);
         dlg.FillDisplay();
         dlg.DrawReadout(digits);
-        if (blank) dlg.BlankColons();
+        if (blank)
+            dlg.BlankColons();
         dlg.BlitDisplay(dc, at.x(), at.y());
     }
     static int LitPixels(const QImage& image, int x, int width) {

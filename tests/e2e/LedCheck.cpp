@@ -5,7 +5,6 @@
 // menu bar at client (20, 30), equals a readout drawn from the glyph design rules.
 #include <QGuiApplication>
 #include <QImage>
-
 #include <cstdio>
 
 #include "tests/support/LedRules.h"
@@ -15,7 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SCREENSHOT.png WINDOW_X WINDOW_Y\n", argv[0]);
         return 2;
     }
-    const QImage shot = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
+    const QImage shot =
+        QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
     if (shot.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 2;
@@ -24,17 +24,20 @@ int main(int argc, char** argv) {
     const int wy = std::atoi(argv[3]);
     for (int menu = 0; menu <= 60; ++menu) {
         const QRect area(wx + 20, wy + menu + 30, 138, 41);
-        if (!shot.rect().contains(area)) break;
+        if (!shot.rect().contains(area))
+            break;
         const QImage clock = shot.copy(area);
         int digits[6];
         int digit = 0;
         bool ok = true;
         for (int cell = 0; cell < 8 && ok; ++cell) {
-            if (cell == 2 || cell == 5) continue;
+            if (cell == 2 || cell == 5)
+                continue;
             digits[digit] = led::ReadDigit(clock, led::kCellX[cell], 10);
             ok = digits[digit++] >= 0;
         }
-        if (!ok) continue;
+        if (!ok)
+            continue;
         if (!led::SamePixels(clock, led::Readout(digits, true)) &&
             !led::SamePixels(clock, led::Readout(digits, false)))
             continue;

@@ -44,7 +44,7 @@ TEST_F(ControlsTest, SpinWritesItsPositionIntoTheBuddyWhichNotifies) {
     QTest::mouseClick(widget->DownButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.Text(IDC_MINUTES), "0") << "no wrap at the bottom";
 
-    const std::vector<std::string> expected{"update 1003 5",  "update 1003 6",  "update 1003 58",
+    const std::vector<std::string> expected{"update 1003 5", "update 1003 6", "update 1003 58",
                                             "update 1003 59", "update 1003 0"};
     EXPECT_EQ(dlg.events, expected);
 }

@@ -16,11 +16,20 @@ struct ParseCase {
 
 TEST(ParseUnsignedText, AcceptsOnlyWholeNumbersOfZeroOrMore) {
     const ParseCase cases[] = {
-        {"0", true, 0},         {"05", true, 5},          {" \t7\t ", true, 7},
-        {"+5", true, 5},        {"4294967299", true, 4294967295u},
-        {"", false, 0},         {"   ", false, 0},        {"abc", false, 0},
-        {"-1", false, 0},       {"5x", false, 0},         {"5 5", false, 0},
-        {"+0", false, 0},       {"+", false, 0},          {"1.5", false, 0},
+        {"0", true, 0},
+        {"05", true, 5},
+        {" \t7\t ", true, 7},
+        {"+5", true, 5},
+        {"4294967299", true, 4294967295u},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"abc", false, 0},
+        {"-1", false, 0},
+        {"5x", false, 0},
+        {"5 5", false, 0},
+        {"+0", false, 0},
+        {"+", false, 0},
+        {"1.5", false, 0},
     };
     for (const ParseCase& c : cases) {
         UINT value = 12345;

@@ -71,8 +71,8 @@ TEST_F(DialogKeysTest, EscapeCancelsEnterClicksAFocusedPushButtonAndIsOkElsewher
 }
 
 TEST_F(DialogKeysTest, TabVisitsTheTabStopsInTemplateOrder) {
-    const int order[] = {IDC_START, IDC_PAUSE, IDC_HOURS, IDC_MINUTES, IDC_SECONDS,
-                         IDC_COUNT_DOWN, IDC_COUNT_UP, IDC_START};
+    const int order[] = {IDC_START,   IDC_PAUSE,      IDC_HOURS,    IDC_MINUTES,
+                         IDC_SECONDS, IDC_COUNT_DOWN, IDC_COUNT_UP, IDC_START};
     dlg.GetDlgItem(IDC_START)->SetFocus();
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

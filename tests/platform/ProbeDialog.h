@@ -27,7 +27,8 @@ public:
     }
     BOOL DestroyWindow() override {
         ++destroyCalls;
-        if (HasWindow()) ++destroysWithWindow;
+        if (HasWindow())
+            ++destroysWithWindow;
         return CDialog::DestroyWindow();
     }
     void OnOK() override { ++okCalls; }
@@ -45,7 +46,8 @@ public:
     void OnTick(UINT_PTR id) {
         ++ticks;
         events.push_back("tick " + std::to_string(id));
-        if (onTick) onTick();
+        if (onTick)
+            onTick();
     }
 
     std::string Text(int id) const { return GetDlgItem(id)->GetWindowText().str(); }

@@ -2,10 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
-#include <QTimer>
-
 
 #include "ProbeDialog.h"
 #include "platform/TickSource.h"
@@ -18,7 +17,8 @@ void NestedLoopUntil(const std::function<bool()>& done) {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
+        if (done())
+            loop.quit();
     });
     poll.start(5);
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
@@ -52,7 +52,8 @@ TEST_F(TickTest, TicksGoOnInsideAMessageBoxOpenedByAHandler) {
     dlg.MessageBox("Set a time first", "Error", MB_ICONERROR);
     EXPECT_GE(ticksInside, 3);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
-    EXPECT_FALSE(fakes.boxes.shown[0].ownerEnabled) << "the owner is disabled while the box is open";
+    EXPECT_FALSE(fakes.boxes.shown[0].ownerEnabled)
+        << "the owner is disabled while the box is open";
     EXPECT_TRUE(controlEnabledInside) << "a control keeps its own state";
     EXPECT_TRUE(dlg.IsWindowEnabled());
     EXPECT_EQ(dlg.GetWidget()->focusWidget(), dlg.GetDlgItem(IDC_PAUSE)->GetWidget())
@@ -65,7 +66,8 @@ TEST_F(TickTest, ATickThatOpensABoxLetsLaterTicksRunToCompletion) {
     dlg.onTick = [&] {
         ++depth;
         deepest = std::max(deepest, depth);
-        if (dlg.ticks == 1) dlg.MessageBox("Time is up!", "Message", MB_ICONWARNING);
+        if (dlg.ticks == 1)
+            dlg.MessageBox("Time is up!", "Message", MB_ICONWARNING);
         --depth;
     };
     int ticksInside = 0;

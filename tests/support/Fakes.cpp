@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
-
 #include <cstdlib>
 #include <ctime>
 
@@ -14,8 +13,9 @@
 
 void FakeClock::SetUtc(int year, int month, int day, int hour, int minute, int second, int ms) {
     using namespace std::chrono;
-    const sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{unsigned(month)},
-                                         std::chrono::day{unsigned(day)}};
+    const sys_days date =
+        year_month_day{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                       std::chrono::day{unsigned(day)}};
     now = time_point_cast<system_clock::duration>(date + hours{hour} + minutes{minute} +
                                                   seconds{second} + milliseconds{ms});
 }
@@ -24,12 +24,14 @@ int ScriptedMessageBoxes::Show(const MessageBoxRequest& request) {
     QWidget* window = request.owner && request.owner->GetWidget()
                           ? request.owner->GetWidget()->window()
                           : nullptr;
-    shown.push_back({request.text.str(), request.caption.str(), request.type,
-                     window && window->isEnabled()});
-    if (script.empty()) return IDOK;
+    shown.push_back(
+        {request.text.str(), request.caption.str(), request.type, window && window->isEnabled()});
+    if (script.empty())
+        return IDOK;
     Step step = std::move(script.front());
     script.pop_front();
-    if (step.whileOpen) step.whileOpen();
+    if (step.whileOpen)
+        step.whileOpen();
     return step.answer;
 }
 
@@ -52,7 +54,8 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
+        if (timer.elapsed() > timeoutMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;

@@ -3,8 +3,8 @@
 namespace led {
 
 std::string SegmentsOf(int digit) {
-    static const char* const kSegments[10] = {"abcdef", "bc",   "abdeg", "abcdg",   "bcfg",
-                                              "acdfg",  "cdefg", "abc",  "abcdefg", "abcfg"};
+    static const char* const kSegments[10] = {"abcdef", "bc",    "abdeg", "abcdg",   "bcfg",
+                                              "acdfg",  "cdefg", "abc",   "abcdefg", "abcfg"};
     return digit >= 0 && digit <= 9 ? kSegments[digit] : "";
 }
 
@@ -33,12 +33,14 @@ std::set<Dot> DotsOf(const std::string& litSegments) {
             dots.insert(s.second);
         }
     for (const auto& c : cornerDots)
-        if (litSegments.find_first_of(c.segments) != std::string::npos) dots.insert(c.dot);
+        if (litSegments.find_first_of(c.segments) != std::string::npos)
+            dots.insert(c.dot);
     return dots;
 }
 
 std::set<Dot> GlyphDots(int glyph) {
-    if (glyph == kColon) return {{3, 7}, {1, 13}};
+    if (glyph == kColon)
+        return {{3, 7}, {1, 13}};
     return DotsOf(SegmentsOf(glyph));
 }
 
@@ -49,7 +51,8 @@ bool PixelOfDot(const Dot& d, int x, int y) {
 
 bool GlyphPixelLit(int glyph, int x, int y) {
     for (const Dot& d : GlyphDots(glyph))
-        if (PixelOfDot(d, x, y)) return true;
+        if (PixelOfDot(d, x, y))
+            return true;
     return false;
 }
 
@@ -60,18 +63,21 @@ QImage Readout(const int (&digits)[6], bool colonsLit) {
     for (int cell = 0; cell < 8; ++cell) {
         const bool colon = cell == 2 || cell == 5;
         const int glyph = colon ? kColon : digits[digit++];
-        if (colon && !colonsLit) continue;
+        if (colon && !colonsLit)
+            continue;
         const int width = colon ? kColonWidth : kDigitWidth;
         for (int y = 0; y < kGlyphHeight; ++y)
             for (int x = 0; x < width; ++x)
-                if (GlyphPixelLit(glyph, x, y)) image.setPixel(kCellX[cell] + x, 10 + y, kAmber);
+                if (GlyphPixelLit(glyph, x, y))
+                    image.setPixel(kCellX[cell] + x, 10 + y, kAmber);
     }
     return image;
 }
 
 bool SamePixels(const QImage& a, const QImage& b, std::string* difference) {
     if (a.size() != b.size()) {
-        if (difference) *difference = "sizes differ";
+        if (difference)
+            *difference = "sizes differ";
         return false;
     }
     for (int y = 0; y < a.height(); ++y)
@@ -92,7 +98,8 @@ int ReadDigit(const QImage& image, int cellX, int cellY) {
                 const bool lit = image.pixel(cellX + x, cellY + y) == kAmber;
                 same = lit == GlyphPixelLit(digit, x, y);
             }
-        if (same) return digit;
+        if (same)
+            return digit;
     }
     return -1;
 }

@@ -4,7 +4,6 @@
 // bitmaps and screens against it.
 
 #include <QImage>
-
 #include <set>
 #include <string>
 #include <utility>

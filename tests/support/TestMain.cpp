@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 
 #include "app/TimerApp.h"
@@ -15,7 +14,8 @@
 // geometry exact.
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    if (!std::getenv("QT_QPA_PLATFORM") || std::string(std::getenv("QT_QPA_PLATFORM")) == "offscreen") {
+    if (!std::getenv("QT_QPA_PLATFORM") ||
+        std::string(std::getenv("QT_QPA_PLATFORM")) == "offscreen") {
         const QString config = dir.filePath("offscreen.json");
         QFile file(config);
         if (file.open(QIODevice::WriteOnly)) {
@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AfxConfigureToolkit();
     // The program's application object, as the real main() has it.
-    if (AfxGetApp() != &theApp) return 1;
+    if (AfxGetApp() != &theApp)
+        return 1;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
