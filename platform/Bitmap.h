@@ -15,8 +15,6 @@ public:
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     BOOL DeleteObject() override;
     bool IsEmpty() const override;
-    int Width() const;
-    int Height() const;
 
     // The pixels, for the layer.
     QImage* Image() const { return m_image.get(); }

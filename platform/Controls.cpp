@@ -46,13 +46,6 @@ void CSpinButtonCtrl::SetRange32(int lower, int upper) {
         spin->SetRange(lower, upper);
 }
 
-void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
-    if (auto* spin = As<SpinButton>(this)) {
-        lower = spin->Lower();
-        upper = spin->Upper();
-    }
-}
-
 int CSpinButtonCtrl::SetPos(int pos) {
     auto* spin = As<SpinButton>(this);
     return spin ? spin->SetPos(pos) : 0;
@@ -106,7 +99,7 @@ BOOL CStatusBarCtrl::Create(DWORD style, const CRect&, CWnd* parent, UINT id) {
     if (!host || HasWindow())
         return FALSE;
     auto* bar = new StatusBar(host);
-    bar->setProperty("vantickCtrlId", int(id));
+    AfxSetDlgCtrlId(bar, int(id));
     bar->PlaceAtBottom();
     bar->setVisible(style & Style::Visible);
     Attach(bar);

@@ -1,10 +1,9 @@
 #include "DataExchange.h"
 
-#include <QLineEdit>
-#include <QWidget>
 #include <cstdint>
 
 #include "Button.h"
+#include "Edit.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
@@ -74,8 +73,7 @@ void CDataExchange::Fail() {
     if (CWnd* control = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
         control->SetFocus();
         if (m_bEditLastControl)
-            if (auto* edit = qobject_cast<QLineEdit*>(control->GetWidget()))
-                edit->selectAll();
+            static_cast<CEdit*>(control)->SetSel(0, -1);
     }
     m_bFailed = true;
 }

@@ -250,7 +250,7 @@ QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const
     }
     w->setFont(font);
     w->setGeometry(PixelRect(item));
-    w->setProperty("vantickCtrlId", item.id);
+    AfxSetDlgCtrlId(w, item.id);
     w->setEnabled(!Has(item.style, Style::Disabled));
     w->setVisible(Has(item.style, Style::Visible));
     const bool focusable = item.cls == ControlClass::Edit ||

@@ -77,13 +77,6 @@ BOOL CBitmap::DeleteObject() {
 bool CBitmap::IsEmpty() const {
     return !m_image;
 }
-int CBitmap::Width() const {
-    return m_image ? m_image->width() : 0;
-}
-int CBitmap::Height() const {
-    return m_image ? m_image->height() : 0;
-}
-
 CDC::CDC() = default;
 CDC::~CDC() = default;
 

@@ -7,7 +7,6 @@ class CSpinButtonCtrl : public CWnd {
 public:
     void SetRange(short lower, short upper) { SetRange32(lower, upper); }
     void SetRange32(int lower, int upper);
-    void GetRange32(int& lower, int& upper) const;
     // Returns the previous position.
     int SetPos(int pos);
     int GetPos() const;

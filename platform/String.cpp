@@ -11,10 +11,6 @@ CString CString::Mid(int first, int count) const {
     return CString(m_str.substr(std::size_t(first), std::size_t(count)));
 }
 
-CString CString::Mid(int first) const {
-    return Mid(first, GetLength());
-}
-
 void CString::Format(const char* format, ...) {
     va_list args;
     va_start(args, format);

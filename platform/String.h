@@ -15,10 +15,8 @@ public:
     int GetLength() const { return int(m_str.size()); }
     bool IsEmpty() const { return m_str.empty(); }
     void Empty() { m_str.clear(); }
-    char GetAt(int index) const { return m_str.at(std::size_t(index)); }
 
     CString Mid(int first, int count) const;
-    CString Mid(int first) const;
     CString Left(int count) const { return Mid(0, count); }
 
     // printf-style formatting; the program formats only with its own literal formats.

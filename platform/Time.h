@@ -23,7 +23,6 @@ class CTime {
 public:
     explicit CTime(std::time_t t) : m_time(t) {}
     static CTime GetCurrentTime();
-    std::time_t GetTime() const { return m_time; }
     // Local time in a buffer of this object, as localtime() hands one out.
     const std::tm* GetLocalTm() const;
 

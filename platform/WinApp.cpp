@@ -76,13 +76,6 @@ const char* AfxGetAppName() {
     return g_app ? g_app->m_strAppName.c_str() : "Vantick";
 }
 
-int AfxMessageBox(const char* text, UINT type) {
-    CWnd* owner = g_app ? g_app->m_pMainWnd : nullptr;
-    if (owner)
-        return owner->MessageBox(text, AfxGetAppName(), type);
-    return Services::MessageBoxes().Show(MessageBoxRequest{nullptr, text, AfxGetAppName(), type});
-}
-
 // One style everywhere: the template's rectangles are measured against its metrics.
 void AfxConfigureToolkit() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

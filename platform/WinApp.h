@@ -23,7 +23,6 @@ public:
 
 CWinApp* AfxGetApp();
 const char* AfxGetAppName();
-int AfxMessageBox(const char* text, UINT type = MB_OK);
 
 // The toolkit settings the program is drawn with; the tests use them too.
 void AfxConfigureToolkit();

@@ -32,6 +32,10 @@ int AfxGetDlgCtrlId(const QWidget* widget) {
     return v.isValid() ? v.toInt() : 0;
 }
 
+void AfxSetDlgCtrlId(QWidget* widget, int id) {
+    widget->setProperty(kCtrlIdProperty, id);
+}
+
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {

@@ -78,4 +78,6 @@ private:
     friend class CDialog;
 };
 
+// A control's id, kept on its widget.
 int AfxGetDlgCtrlId(const QWidget* widget);
+void AfxSetDlgCtrlId(QWidget* widget, int id);

@@ -56,7 +56,6 @@ class GroupFrame : public QWidget {
     Q_OBJECT
 public:
     GroupFrame(const QString& title, QWidget* parent);
-    QString Title() const { return m_title; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,7 +82,6 @@ class SpinButton : public QWidget {
 public:
     explicit SpinButton(QWidget* parent);
     void SetBuddy(LineEdit* buddy, bool arrowKeys);
-    LineEdit* Buddy() const { return m_buddy; }
     void SetRange(int lower, int upper);
     int Lower() const { return m_lower; }
     int Upper() const { return m_upper; }

@@ -15,6 +15,13 @@
 
 namespace {
 
+// Chooses a menu command as a user would.
+void TriggerMenu(CDialog& dlg, const char* text) {
+    for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
+        if (a->text() == text)
+            a->trigger();
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,12 +31,6 @@ protected:
     }
     void Tick() { dlg.OnTimer(CTimerDlg::kTickTimer); }
     CButton* Button(int id) { return static_cast<CButton*>(dlg.GetDlgItem(id)); }
-    QAction* MenuAction(const QString& text) {
-        for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    }
 
     FakeServices fakes;
     CTimerDlg dlg;
@@ -234,7 +235,7 @@ TEST_F(ShellTest, ExitAnsweredNoResetsTheTimerAndGoesOn) {
         if (PumpUntil([&] { return !(dlg.m_strLastSecond == before); }))
             ++ticksWhileAsking;
     };
-    MenuAction("&Exit")->trigger();
+    TriggerMenu(dlg, "&Exit");
     EXPECT_EQ(ticksWhileAsking, 1);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].text, "Quit Program?");
@@ -264,12 +265,6 @@ public:
     bool releasedBeforeDestroy = false;
     bool tickStoppedBeforeDestroy = false;
 };
-
-void TriggerMenu(CDialog& dlg, const char* text) {
-    for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
-        if (a->text() == text)
-            a->trigger();
-}
 
 TEST(ShellModalTest, ExitAnsweredYesReleasesEverythingThenEndsTheProgram) {
     FakeServices fakes;
