@@ -36,9 +36,6 @@ constexpr int kWindowHeight = 294;
 CSpinButtonCtrl* Spin(CDialog* dlg, int id) {
     return static_cast<CSpinButtonCtrl*>(dlg->GetDlgItem(id));
 }
-CButton* Radio(CDialog* dlg, int id) {
-    return static_cast<CButton*>(dlg->GetDlgItem(id));
-}
 
 }  // namespace
 
@@ -108,16 +105,13 @@ BOOL CTimerDlg::OnInitDialog() {
 
     Spin(this, IDC_SPIN_HOURS)->SetRange(0, 99);
     Spin(this, IDC_SPIN_HOURS)->SetPos(0);
-    m_editHours.EnableWindow(FALSE);
-    m_editMinutes.EnableWindow(FALSE);
-    m_editSeconds.EnableWindow(FALSE);
+    EnableTimeEdits(FALSE);
     Spin(this, IDC_SPIN_MINUTES)->SetRange(0, 59);
     Spin(this, IDC_SPIN_MINUTES)->SetPos(0);
     Spin(this, IDC_SPIN_SECONDS)->SetRange(0, 59);
     Spin(this, IDC_SPIN_SECONDS)->SetPos(0);
 
-    Radio(this, IDC_COUNT_DOWN)->SetCheck(m_nCountDown);
-    Radio(this, IDC_COUNT_UP)->SetCheck(m_nCountUp);
+    SetModeRadios();
 
     m_waveTime.Load("time.WAV");
     m_waveAlarm.Load("alarm.WAV");
@@ -141,8 +135,7 @@ void CTimerDlg::OnTimer(UINT_PTR) {
     DrawTimer();
     if (m_bRunning)
         RecomputeTimerValue();
-    if (IsCountingDown() && m_nTimerValue == 0 && m_bStartPressed == 1 && m_bRunning == 1 &&
-        m_bStartRefused == 0)
+    if (CountdownHasEnded())
         TimeUp();
     if (m_nTimerValue > kLargestTimerValue || m_nTimerValue <= 0)
         m_nTimerValue = 0;

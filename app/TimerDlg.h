@@ -67,6 +67,8 @@ public:
     void DrawTimer();
     void RecomputeTimerValue();
     void ResetTimer();
+    // The set time, or 0 when counting up; nothing when an edit's member is out of range.
+    void TakeSetTimeIfInRange();
     void CheckChime();
     void TimeUp();
     void WriteStatusText();
@@ -77,6 +79,11 @@ public:
     void SaveSettings();
 
     bool IsCountingDown() const { return m_nCountDown == 1; }
+    bool CountdownHasEnded() const;
+    void EnableTimeEdits(BOOL enable);
+    void RefuseModeSwitch();
+    // Checks the radio buttons as the mode members say, without a click.
+    void SetModeRadios();
     // ((hours x 60 + minutes) x 60 + seconds) x 10, without a range check.
     int SetTime() const;
 
@@ -102,9 +109,9 @@ public:
     int m_nTimerValue = 0;
     int m_nCountdownStart = 0;
     int m_nLastProgressValue = 0;
-    int m_nStartStamp = 0;
-    int m_nPauseStamp = 0;
-    int m_nPausedTotal = 0;
+    LONGLONG m_nStartStamp = 0;
+    LONGLONG m_nPauseStamp = 0;
+    LONGLONG m_nPausedTotal = 0;
     CDC m_dcDisplay;
     CDC m_dcDigits;
     CBitmap m_bmpDisplay;

@@ -38,6 +38,12 @@ namespace {
 class SteppingClock : public IClock {
 public:
     std::chrono::system_clock::time_point Now() const override { return now; }
+    std::tm LocalTime(std::time_t t) const override {
+        std::tm local{};
+        gmtime_r(&t, &local);
+        return local;
+    }
+    std::chrono::nanoseconds SinceBoot() const override { return now.time_since_epoch(); }
     std::chrono::system_clock::time_point now =
         std::chrono::system_clock::time_point(std::chrono::seconds(1797500000));
 };

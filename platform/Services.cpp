@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <ctime>
 
 #include "Sound.h"
 #include "Wnd.h"
@@ -16,6 +17,16 @@ class SystemClock : public IClock {
 public:
     std::chrono::system_clock::time_point Now() const override {
         return std::chrono::system_clock::now();
+    }
+    std::tm LocalTime(std::time_t t) const override {
+        std::tm local{};
+        localtime_r(&t, &local);
+        return local;
+    }
+    std::chrono::nanoseconds SinceBoot() const override {
+        timespec ts{};
+        clock_gettime(CLOCK_BOOTTIME, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
     }
 };
 

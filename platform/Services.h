@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 
 #include "String.h"
 #include "Types.h"
@@ -12,7 +13,12 @@ class CWnd;
 class IClock {
 public:
     virtual ~IClock() = default;
+    // The wall clock (UTC); it can be set back or forward at any time.
     virtual std::chrono::system_clock::time_point Now() const = 0;
+    // A calendar time in the local time zone.
+    virtual std::tm LocalTime(std::time_t t) const = 0;
+    // Time since boot: never jumps and keeps counting through a suspend.
+    virtual std::chrono::nanoseconds SinceBoot() const = 0;
 };
 
 struct MessageBoxRequest {

@@ -2,22 +2,10 @@
 
 #include "Services.h"
 
-void GetSystemTime(SYSTEMTIME* time) {
+std::uint64_t GetTickCount64() {
     using namespace std::chrono;
-    const auto now = Services::Clock().Now();
-    const auto secs = time_point_cast<seconds>(now);
-    const auto ms = duration_cast<milliseconds>(now - secs).count();
-    const std::time_t t = system_clock::to_time_t(secs);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    time->wYear = WORD(utc.tm_year + 1900);
-    time->wMonth = WORD(utc.tm_mon + 1);
-    time->wDayOfWeek = WORD(utc.tm_wday);
-    time->wDay = WORD(utc.tm_mday);
-    time->wHour = WORD(utc.tm_hour);
-    time->wMinute = WORD(utc.tm_min);
-    time->wSecond = WORD(utc.tm_sec);
-    time->wMilliseconds = WORD(ms < 0 ? ms + 1000 : ms);
+    const auto since = duration_cast<milliseconds>(Services::Clock().SinceBoot()).count();
+    return since > 0 ? std::uint64_t(since) : 0;
 }
 
 CTime CTime::GetCurrentTime() {
@@ -27,6 +15,6 @@ CTime CTime::GetCurrentTime() {
 }
 
 const std::tm* CTime::GetLocalTm() const {
-    localtime_r(&m_time, &m_local);
+    m_local = Services::Clock().LocalTime(m_time);
     return &m_local;
 }

@@ -1,22 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 #include "Types.h"
 
-struct SYSTEMTIME {
-    WORD wYear;
-    WORD wMonth;
-    WORD wDayOfWeek;
-    WORD wDay;
-    WORD wHour;
-    WORD wMinute;
-    WORD wSecond;
-    WORD wMilliseconds;
-};
-
-// UTC now, from the clock service.
-void GetSystemTime(SYSTEMTIME* time);
+// Milliseconds since the machine booted, from the clock service: never set back or forward,
+// and counting on through a suspend.
+std::uint64_t GetTickCount64();
 
 // Calendar time in whole seconds, from the clock service.
 class CTime {

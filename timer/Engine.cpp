@@ -1,24 +1,79 @@
-#include "TimeOfDay.h"
-#include "app/TimerDlg.h"
+#include <algorithm>
+#include <climits>
+#include <utility>
 
-namespace {
-bool SetTimeInRange(UINT hours, UINT minutes, UINT seconds) {
-    return hours < 100 && minutes < 60 && seconds < 60;
+#include "Stamp.h"
+#include "app/TimerDlg.h"
+#include "platform/Time.h"
+
+LONGLONG StampTenths() {
+    return LONGLONG(GetTickCount64() / 100);
 }
-}  // namespace
 
 int CTimerDlg::SetTime() const {
     return int(((m_nHours * 60 + m_nMinutes) * 60 + m_nSeconds) * 10);
 }
 
-// START / STOP and PAUSE / RESUME come with the timer engine.
-void CTimerDlg::OnStart() {}
-void CTimerDlg::OnPause() {}
+void CTimerDlg::TakeSetTimeIfInRange() {
+    if (m_nHours < 100 && m_nMinutes < 60 && m_nSeconds < 60)
+        m_nTimerValue = IsCountingDown() ? SetTime() : 0;
+}
+
+void CTimerDlg::OnStart() {
+    m_bRunning = !m_bRunning;
+    m_bStartPressed = 1;
+    m_nPausedTotal = 0;
+    m_nStartStamp = StampTenths();
+
+    if (m_nTimerValue == 0 && IsCountingDown()) {
+        m_bRunning = 0;
+        m_bStartRefused = 1;
+        MessageBox("Set a time first", "Error", MB_ICONERROR);
+        return;
+    }
+    m_bStartRefused = 0;
+
+    // The exchange may show a message, and the ticks in it must not run a half-started
+    // count-down from the previous run's length (nor end it).
+    const BYTE running = std::exchange(m_bRunning, BYTE(0));
+    UpdateData(TRUE);
+    m_bRunning = running;
+
+    TakeSetTimeIfInRange();
+    m_nCountdownStart = m_nTimerValue;
+    if (m_bPaused) {
+        m_bRunning = 0;
+        m_bPaused = 0;
+    }
+    if (m_bRunning) {
+        m_btnStart.SetWindowText("STOP");
+        m_bRunActive = 1;
+    } else {
+        m_btnStart.SetWindowText("START");
+        m_btnPause.SetWindowText("PAUSE");
+        m_bRunActive = 0;
+    }
+    UpdateData(FALSE);
+}
+
+void CTimerDlg::OnPause() {
+    if (m_bRunActive != 1)
+        return;
+    m_bRunning = !m_bRunning;
+    if (m_bRunning) {
+        m_nPausedTotal += StampTenths() - m_nPauseStamp;
+        m_btnPause.SetWindowText("PAUSE");
+        m_bPaused = 0;
+    } else {
+        m_nPauseStamp = StampTenths();
+        m_btnPause.SetWindowText("RESUME");
+        m_bPaused = 1;
+    }
+}
 
 void CTimerDlg::ResetTimer() {
     UpdateData(TRUE);
-    if (SetTimeInRange(m_nHours, m_nMinutes, m_nSeconds))
-        m_nTimerValue = IsCountingDown() ? SetTime() : 0;
+    TakeSetTimeIfInRange();
     m_bRunning = 0;
     m_bPaused = 0;
     m_btnStart.SetWindowText("START");
@@ -28,6 +83,15 @@ void CTimerDlg::ResetTimer() {
 }
 
 void CTimerDlg::RecomputeTimerValue() {
-    const int elapsed = TimeOfDayTenths() - m_nStartStamp - m_nPausedTotal;
-    m_nTimerValue = IsCountingDown() ? m_nCountdownStart - elapsed : elapsed;
+    const LONGLONG elapsed = StampTenths() - m_nStartStamp - m_nPausedTotal;
+    const LONGLONG value = IsCountingDown() ? m_nCountdownStart - elapsed : elapsed;
+    // Beyond int the value is far outside the shown range either way; keep its sign.
+    m_nTimerValue = int(std::clamp<LONGLONG>(value, INT_MIN, INT_MAX));
+}
+
+// A late tick, a busy machine or a resume can step past 0: the first value at or below 0 ends
+// the run.
+bool CTimerDlg::CountdownHasEnded() const {
+    return IsCountingDown() && m_nTimerValue <= 0 && m_bStartPressed == 1 && m_bRunning == 1 &&
+           m_bStartRefused == 0;
 }

@@ -1,6 +1,59 @@
 #include "app/TimerDlg.h"
 
-// The time edits and the counting direction come with the time-setting controls.
-void CTimerDlg::OnEditUpdate() {}
-void CTimerDlg::OnCountDown() {}
-void CTimerDlg::OnCountUp() {}
+namespace {
+const char* const kModeRefused = "Timer is running!\n Stop Timer first";
+}
+
+void CTimerDlg::EnableTimeEdits(BOOL enable) {
+    m_editHours.EnableWindow(enable);
+    m_editMinutes.EnableWindow(enable);
+    m_editSeconds.EnableWindow(enable);
+}
+
+void CTimerDlg::OnEditUpdate() {
+    if (m_bRunning || m_bPaused) {
+        if (m_bStartPressed == 1)
+            MessageBox("Timer is running", "Error", MB_ICONERROR);
+        return;
+    }
+    UpdateData(TRUE);
+    m_nTimerValue = SetTime();
+    UpdateData(FALSE);
+}
+
+void CTimerDlg::OnCountDown() {
+    EnableTimeEdits(TRUE);
+    if ((m_bRunning == 1 && m_nCountDown == 0) || m_bPaused == 1) {
+        RefuseModeSwitch();
+        return;
+    }
+    m_nCountUp = 0;
+    m_nCountDown = 1;
+    UpdateData(TRUE);
+    m_nTimerValue = SetTime();
+    UpdateData(FALSE);
+}
+
+void CTimerDlg::OnCountUp() {
+    EnableTimeEdits(FALSE);
+    if ((m_bRunning == 1 && m_nCountUp == 0) || m_bPaused == 1) {
+        RefuseModeSwitch();
+        return;
+    }
+    m_nCountDown = 0;
+    m_nCountUp = 1;
+    UpdateData(TRUE);
+    m_nTimerValue = 0;
+    UpdateData(FALSE);
+}
+
+void CTimerDlg::SetModeRadios() {
+    static_cast<CButton*>(GetDlgItem(IDC_COUNT_DOWN))->SetCheck(m_nCountDown);
+    static_cast<CButton*>(GetDlgItem(IDC_COUNT_UP))->SetCheck(m_nCountUp);
+}
+
+// The click has already moved the radio buttons; they go back to the stored mode.
+void CTimerDlg::RefuseModeSwitch() {
+    MessageBox(kModeRefused, "Error", MB_ICONERROR);
+    SetModeRadios();
+}

@@ -11,7 +11,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
-#include "timer/TimeOfDay.h"
+#include "timer/Stamp.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ void TriggerMenu(CDialog& dlg, const char* text) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetTimeZone("UTC0");
         fakes.clock.SetUtc(2026, 12, 17, 9, 5, 7, 0);
         ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
     }
@@ -170,7 +169,7 @@ TEST_F(ShellTest, TickRunsItsStepsInOrder) {
 
     // Running: the readout shows the value before this tick's recomputation.
     dlg.m_bRunning = 1;
-    dlg.m_nStartStamp = TimeOfDayTenths() - 25;
+    dlg.m_nStartStamp = StampTenths() - 25;
     Tick();
     EXPECT_EQ(dlg.m_nTimerValue, 25);
     EXPECT_EQ(dlg.m_strTimerSeconds.str(), "0");
@@ -183,35 +182,6 @@ TEST_F(ShellTest, TickRunsItsStepsInOrder) {
     Tick();
     EXPECT_EQ(dlg.m_nTimerValue, 0);
     EXPECT_EQ(dlg.m_nTimerHours, 100);
-}
-
-TEST_F(ShellTest, CountdownEndsOnlyOnAValueOfExactlyZero) {
-    dlg.m_nCountDown = 1;
-    dlg.m_nCountUp = 0;
-    dlg.m_bStartPressed = 1;
-    for (int elapsed : {11, 10}) {
-        fakes.boxes.shown.clear();
-        dlg.m_bRunning = 1;
-        dlg.m_bRunActive = 1;
-        dlg.m_nCountdownStart = 10;
-        dlg.m_nStartStamp = TimeOfDayTenths() - elapsed;
-        bool runningWhileOpen = true;
-        fakes.boxes.Answer(IDOK, [&] { runningWhileOpen = dlg.m_bRunning; });
-        Tick();
-        EXPECT_EQ(dlg.m_nTimerValue, 0);
-        if (elapsed == 11) {
-            EXPECT_TRUE(fakes.boxes.shown.empty()) << "-1 is clamped, not an end";
-            EXPECT_EQ(dlg.m_bRunning, 1);
-            continue;
-        }
-        ASSERT_EQ(fakes.boxes.shown.size(), 1u);
-        EXPECT_EQ(fakes.boxes.shown[0].text, "Time is up!");
-        EXPECT_EQ(fakes.boxes.shown[0].caption, "Message");
-        EXPECT_EQ(fakes.boxes.shown[0].type, MB_ICONWARNING);
-        EXPECT_FALSE(runningWhileOpen) << "the run is over before the box opens";
-        EXPECT_EQ(dlg.m_bRunActive, 0);
-        EXPECT_EQ(dlg.m_btnStart.GetWindowText().str(), "START");
-    }
 }
 
 TEST_F(ShellTest, ExitAnsweredNoResetsTheTimerAndGoesOn) {

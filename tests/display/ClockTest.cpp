@@ -13,12 +13,11 @@ namespace {
 class ClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetTimeZone("CET-1");  // one hour east of UTC, no daylight saving
+        fakes.clock.utcOffset = std::chrono::hours(1);
         At(9, 0, 0);
         ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
         dlg.KillTimer(CTimerDlg::kTickTimer);  // the test draws
     }
-    void TearDown() override { SetTimeZone("UTC0"); }
 
     // Local time of the fake clock.
     void At(int hour, int minute, int second, int ms = 0) {

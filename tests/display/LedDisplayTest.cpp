@@ -36,7 +36,6 @@ private:
 class LedDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetTimeZone("UTC0");
         fakes.clock.SetUtc(2026, 12, 17, 10, 20, 30, 0);
         ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
         dlg.KillTimer(CTimerDlg::kTickTimer);  // the test ticks

@@ -20,6 +20,13 @@ void FakeClock::SetUtc(int year, int month, int day, int hour, int minute, int s
                                                   seconds{second} + milliseconds{ms});
 }
 
+std::tm FakeClock::LocalTime(std::time_t t) const {
+    const std::time_t shifted = t + std::time_t(utcOffset.count());
+    std::tm local{};
+    gmtime_r(&shifted, &local);
+    return local;
+}
+
 int ScriptedMessageBoxes::Show(const MessageBoxRequest& request) {
     QWidget* window = request.owner && request.owner->GetWidget()
                           ? request.owner->GetWidget()->window()
@@ -73,9 +80,4 @@ const QImage& ClientSurface(const CDialog& dialog) {
     static const QImage none;
     auto* frame = qobject_cast<DialogFrame*>(dialog.GetWidget());
     return frame ? frame->Client()->Surface() : none;
-}
-
-void SetTimeZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
 }

@@ -11,14 +11,27 @@
 class QImage;
 class CDialog;
 
-// A clock the test sets.
+// A clock the test sets: a wall clock with a time zone, and a boot clock that goes on by
+// itself only when the test lets time pass.
 class FakeClock : public IClock {
 public:
     std::chrono::system_clock::time_point Now() const override { return now; }
-    // UTC date and time with milliseconds.
+    std::tm LocalTime(std::time_t t) const override;
+    std::chrono::nanoseconds SinceBoot() const override { return sinceBoot; }
+    // Sets the wall clock only: UTC date and time with milliseconds.
     void SetUtc(int year, int month, int day, int hour, int minute, int second, int ms = 0);
-    void Advance(std::chrono::milliseconds d) { now += d; }
+    // Time passes (also through a suspend): both clocks move.
+    void Advance(std::chrono::milliseconds d) {
+        now += d;
+        sinceBoot += d;
+    }
+    // Somebody sets the wall clock; time since boot does not jump.
+    void StepWallClock(std::chrono::milliseconds d) { now += d; }
+
     std::chrono::system_clock::time_point now{};
+    std::chrono::nanoseconds sinceBoot = std::chrono::hours(3);
+    // East of UTC, without daylight saving.
+    std::chrono::seconds utcOffset{0};
 };
 
 // Message boxes that answer from a script and record what they were asked. A step may
@@ -82,6 +95,3 @@ void PumpEvents(int ms = 0);
 
 // The client surface of a dialog: what its client device contexts drew.
 const QImage& ClientSurface(const CDialog& dialog);
-
-// Sets the process's time zone for the rest of the test.
-void SetTimeZone(const char* tz);

@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
         }
         setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit().constData(), 1);
     }
-    setenv("TZ", "UTC0", 1);
     QApplication app(argc, argv);
     AfxConfigureToolkit();
     // The program's application object, as the real main() has it.

@@ -1,0 +1,185 @@
+#include "TimerFixture.h"
+#include "timer/Stamp.h"
+
+namespace {
+
+using EngineTest = TimerFixture;
+
+TEST_F(EngineTest, StartsStoppedCountingUpAndPauseDoesNothing) {
+    EXPECT_EQ(Captions(), "START/PAUSE");
+    EXPECT_EQ(Radios(), "01");
+    Click(IDC_PAUSE);
+    Run(200ms);
+    EXPECT_EQ(Captions(), "START/PAUSE");
+    EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+    EXPECT_EQ(dlg.m_nTimerValue, 0);
+}
+
+TEST_F(EngineTest, CountUpWithPauseAndResume) {
+    fakes.clock.Advance(300ms);  // START just after a new second
+    Tick();
+    Click(IDC_START);
+    EXPECT_EQ(Captions(), "STOP/PAUSE");
+    Run(550ms);
+    EXPECT_EQ(Status(), "Timer stopped") << "the status follows at the clock's next second";
+    Run(1950ms);
+    EXPECT_EQ(dlg.m_nTimerValue, 25);
+    EXPECT_EQ(Status(), "Timer running");
+    EXPECT_EQ(Title(), "00:00:01 - Vantick") << "drawn at 2.0 s from the value of 1.95 s";
+
+    Run(2500ms);
+    Click(IDC_PAUSE);
+    EXPECT_EQ(Captions(), "STOP/RESUME");
+    Run(10s);
+    EXPECT_EQ(dlg.m_nTimerValue, 50) << "the value holds while paused";
+    EXPECT_EQ(Shown(), "00:05:00");
+    EXPECT_EQ(Status(), "Timer paused");
+    EXPECT_EQ(Title(), "00:00:05 - Vantick");
+
+    Click(IDC_PAUSE);
+    EXPECT_EQ(Captions(), "STOP/PAUSE");
+    EXPECT_EQ(dlg.m_nPausedTotal, 100);
+    Run(5s);
+    EXPECT_EQ(dlg.m_nTimerValue, 100);
+
+    Click(IDC_START);
+    EXPECT_EQ(Captions(), "START/PAUSE");
+    EXPECT_EQ(dlg.m_nTimerValue, 0);
+    EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+}
+
+TEST_F(EngineTest, CountdownRunsToTimeUpThenStopsAndShowsTheSetTimeAgain) {
+    SetCountdown("0", "1", "30");
+    EXPECT_EQ(dlg.m_nTimerValue, 900);
+    Click(IDC_START);
+    EXPECT_EQ(dlg.m_nCountdownStart, 900);
+    EXPECT_EQ(Captions(), "STOP/PAUSE");
+
+    Run(30s);
+    EXPECT_EQ(Title(), "00:01:00 - Vantick - Countdown");
+    int timeUps = 0;
+    int valueInBox = -1;
+    fakes.boxes.Answer(IDOK, [&] {
+        ++timeUps;
+        valueInBox = dlg.m_nTimerValue;
+        Run(500ms);  // the tick goes on inside the box, and ends nothing twice
+    });
+    Run(59950ms);
+    EXPECT_TRUE(fakes.boxes.shown.empty()) << "one tenth is left";
+    Run(100ms);
+    ASSERT_EQ(ShownBoxes(), std::vector<std::string>{"Time is up!"});
+    EXPECT_EQ(timeUps, 1);
+    EXPECT_EQ(valueInBox, 0);
+    EXPECT_EQ(Captions(), "START/PAUSE");
+    EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+
+    Click(IDC_PAUSE);
+    EXPECT_EQ(Captions(), "START/PAUSE");
+    Run(100ms);
+    EXPECT_EQ(dlg.m_nTimerValue, 900);
+    EXPECT_EQ(Shown(), "01:30:00");
+}
+
+TEST_F(EngineTest, StartAtZeroIsRefusedAndNothingAdvances) {
+    Click(IDC_COUNT_DOWN);
+    Tick();
+    std::vector<int> valuesInBox;
+    fakes.boxes.Answer(IDOK, [&] {
+        for (int i = 0; i < 5; ++i) {
+            Run(100ms);
+            valuesInBox.push_back(dlg.m_nTimerValue);
+        }
+    });
+    Click(IDC_START);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.boxes.shown[0].text, "Set a time first");
+    EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
+    EXPECT_EQ(fakes.boxes.shown[0].type, UINT(MB_ICONERROR));
+    EXPECT_EQ(valuesInBox, std::vector<int>(5, 0));
+    Run(2s);
+    EXPECT_EQ(dlg.m_nTimerValue, 0);
+    EXPECT_EQ(Captions(), "START/PAUSE");
+    EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+    EXPECT_EQ(dlg.m_bStartRefused, 1);
+    EXPECT_EQ(fakes.boxes.shown.size(), 1u) << "no Time is up!";
+}
+
+TEST_F(EngineTest, StartWhilePausedEndsTheRunAndResetsTheValue) {
+    struct Case {
+        bool countDown;
+        int value;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 1200}}) {
+        if (c.countDown)
+            SetCountdown("0", "2", "0");
+        Click(IDC_START);
+        Run(3s);
+        Click(IDC_PAUSE);
+        Click(IDC_START);
+        EXPECT_EQ(dlg.m_nTimerValue, c.value);
+        EXPECT_EQ(Captions(), "START/PAUSE");
+        EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+        TickOnNewSecond();
+        EXPECT_EQ(Status(), "Timer stopped");
+    }
+}
+
+TEST_F(EngineTest, ASetTimePast99HoursIsClampedAndRefused) {
+    Click(IDC_COUNT_DOWN);
+    fakes.boxes.Answer(IDOK);
+    Type(IDC_HOURS, "100");
+    EXPECT_EQ(dlg.m_nHours, 100u);
+    EXPECT_EQ(dlg.m_nTimerValue, 3600000);
+    Tick();
+    EXPECT_EQ(dlg.m_nTimerValue, 0) << "clamped at the end of the tick";
+    fakes.boxes.Answer(IDOK);
+    Click(IDC_START);
+    EXPECT_EQ(ShownBoxes(),
+              (std::vector<std::string>{"Geben Sie bitte eine ganze Zahl zwischen 0 und 99 ein.",
+                                        "Set a time first"}));
+    EXPECT_EQ(dlg.m_bRunning, 0);
+}
+
+// A failed exchange inside START shows a message; the ticks meanwhile neither end a run nor
+// count from the previous run's length.
+TEST_F(EngineTest, StartWithAnEditOutOfRangeStartsFromTheValueShown) {
+    SetCountdown("0", "0", "0");
+    fakes.boxes.Answer(IDOK);
+    Type(IDC_MINUTES, "75");
+    Tick();
+    EXPECT_EQ(Shown(), "01:15:00");
+    std::vector<std::string> boxesInside;
+    fakes.boxes.Answer(IDOK, [&] {
+        Run(1s);
+        boxesInside = ShownBoxes();
+    });
+    Click(IDC_START);
+    const std::string range = "Geben Sie bitte eine ganze Zahl zwischen 0 und 59 ein.";
+    EXPECT_EQ(boxesInside, (std::vector<std::string>{range, range}))
+        << "no Time is up! while the range message is open";
+    EXPECT_EQ(dlg.m_nCountdownStart, 45000);
+    EXPECT_EQ(Captions(), "STOP/PAUSE");
+    Run(1s);
+    EXPECT_EQ(dlg.m_nTimerValue, 44980) << "counted from the press of START";
+}
+
+TEST_F(EngineTest, ResetTakesTheSetTimeOnlyWhenEveryEditIsInRange) {
+    SetCountdown("0", "2", "0");
+    Click(IDC_START);
+    Run(3s);
+    dlg.ResetTimer();
+    EXPECT_EQ(dlg.m_nTimerValue, 1200);
+    EXPECT_EQ(Captions(), "START/PAUSE");
+    EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+
+    dlg.m_nTimerValue = 777;
+    dlg.m_nMinutes = 75;
+    dlg.UpdateData(FALSE);
+    fakes.boxes.Answer(IDOK);
+    dlg.ResetTimer();
+    EXPECT_EQ(dlg.m_nTimerValue, 777);
+    EXPECT_EQ(Text(IDC_MINUTES), "75");
+}
+
+}  // namespace
