@@ -81,6 +81,7 @@ public:
     bool IsCountingDown() const { return m_nCountDown == 1; }
     bool CountdownHasEnded() const;
     void EnableTimeEdits(BOOL enable);
+    void SelectMode(int countDown);
     void RefuseModeSwitch();
     // Checks the radio buttons as the mode members say, without a click.
     void SetModeRadios();

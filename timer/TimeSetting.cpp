@@ -22,28 +22,25 @@ void CTimerDlg::OnEditUpdate() {
 }
 
 void CTimerDlg::OnCountDown() {
-    EnableTimeEdits(TRUE);
-    if ((m_bRunning == 1 && m_nCountDown == 0) || m_bPaused == 1) {
-        RefuseModeSwitch();
-        return;
-    }
-    m_nCountUp = 0;
-    m_nCountDown = 1;
-    UpdateData(TRUE);
-    m_nTimerValue = SetTime();
-    UpdateData(FALSE);
+    SelectMode(1);
 }
 
 void CTimerDlg::OnCountUp() {
-    EnableTimeEdits(FALSE);
-    if ((m_bRunning == 1 && m_nCountUp == 0) || m_bPaused == 1) {
+    SelectMode(0);
+}
+
+// The edits follow the click even when the switch is refused.
+void CTimerDlg::SelectMode(int countDown) {
+    EnableTimeEdits(countDown);
+    const int alreadySelected = countDown ? m_nCountDown : m_nCountUp;
+    if ((m_bRunning == 1 && alreadySelected == 0) || m_bPaused == 1) {
         RefuseModeSwitch();
         return;
     }
-    m_nCountDown = 0;
-    m_nCountUp = 1;
+    m_nCountUp = !countDown;
+    m_nCountDown = countDown;
     UpdateData(TRUE);
-    m_nTimerValue = 0;
+    m_nTimerValue = countDown ? SetTime() : 0;
     UpdateData(FALSE);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/TimerDlg.h"
 #include "tests/support/Fakes.h"
@@ -42,6 +44,23 @@ TEST_F(ClockTest, ShowsLocalTimeWithLeadingZerosAndDarkColonsOnANewSecond) {
     fakes.clock.Advance(std::chrono::milliseconds(50));
     EXPECT_FALSE(Draw());
     EXPECT_TRUE(Same(Shown(), led::Readout(time, true)));
+}
+
+TEST_F(ClockTest, LocalTimeComesFromTheClockServiceNotTheProcessTimeZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    setenv("TZ", "XYZ+7", 1);  // seven hours west of UTC
+    tzset();
+    At(9, 5, 7);
+    Draw();
+    const int time[6] = {0, 9, 0, 5, 0, 7};
+    const bool same = led::SamePixels(Shown(), led::Readout(time, false));
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_TRUE(same);
 }
 
 TEST_F(ClockTest, TurnsFrom235959To000000) {
