@@ -149,6 +149,14 @@ void DialogFrame::closeEvent(QCloseEvent* event) {
         m_owner->HandleClose();
 }
 
+// A dialog keeps its size: a maximise or full-screen request from the desktop is undone.
+void DialogFrame::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & grown))
+        setWindowState(windowState() & ~grown);
+}
+
 namespace {
 UINT VirtualKey(int key) {
     switch (key) {

@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/TimerDlg.h"
 #include "platform/DialogTemplate.h"
+#include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
 #include "timer/Stamp.h"
@@ -67,6 +70,14 @@ TEST_F(ShellTest, FirstStartState) {
     EXPECT_EQ(dlg.GetWindowText().str(), "Vantick");
     EXPECT_FALSE(dlg.GetWidget()->windowIcon().isNull());
     EXPECT_EQ(dlg.OnQueryDragIcon(), dlg.m_hIcon);
+
+    for (auto [id, upper] :
+         {std::pair{IDC_SPIN_HOURS, 99}, {IDC_SPIN_MINUTES, 59}, {IDC_SPIN_SECONDS, 59}}) {
+        const auto* spin = qobject_cast<SpinButton*>(dlg.GetDlgItem(id)->GetWidget());
+        EXPECT_EQ(spin->Lower(), 0) << id;
+        EXPECT_EQ(spin->Upper(), upper) << id;
+        EXPECT_EQ(spin->Pos(), 0) << id;
+    }
 
     int edges[3] = {};
     ASSERT_EQ(dlg.m_statusBar.GetParts(3, edges), 3);
@@ -140,6 +151,21 @@ TEST_F(ShellTest, EveryTemplateTextFitsItsRectangle) {
         EXPECT_LE(fm.horizontalAdvance(text) + beside, r.Width()) << item.text;
         EXPECT_LE(fm.height(), r.Height()) << item.text;
     }
+}
+
+TEST_F(ShellTest, TheFrameIsFixedAndCannotBeMaximised) {
+    QWidget* frame = dlg.GetWidget();
+    const QSize size = frame->size();
+    EXPECT_EQ(frame->minimumSize(), size);
+    EXPECT_EQ(frame->maximumSize(), size);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    frame->showMaximized();
+    PumpEvents(20);
+    EXPECT_EQ(frame->size(), size);
+    EXPECT_FALSE(frame->isMaximized());
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(client, (CRect{0, 0, 380, 250}));
 }
 
 TEST_F(ShellTest, MenuHasProgramExitAndHelpAtTheRightEnd) {
@@ -228,24 +254,38 @@ public:
         if (HasWindow()) {
             releasedBeforeDestroy = m_dcDisplay.IsEmpty() && m_bmpDisplay.IsEmpty() &&
                                     m_penBlack.IsEmpty() && m_bmpDigits[9].IsEmpty();
+            soundsUnloadedBeforeDestroy = !m_waveTime.IsLoaded() && !m_waveAlarm.IsLoaded();
             tickStoppedBeforeDestroy = !KillTimer(kTickTimer);
         }
         return CTimerDlg::DestroyWindow();
     }
     bool releasedBeforeDestroy = false;
+    bool soundsUnloadedBeforeDestroy = false;
     bool tickStoppedBeforeDestroy = false;
 };
 
 TEST(ShellModalTest, ExitAnsweredYesReleasesEverythingThenEndsTheProgram) {
     FakeServices fakes;
     RecordingTimerDlg dlg;
+    QTemporaryDir dir;
+    const QString wave = dir.filePath("any.WAV");
+    QFile file(wave);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF\x04\0\0\0WAVE", 12);
+    file.close();
     fakes.boxes.Answer(IDYES);
-    QTimer::singleShot(100, [&] { TriggerMenu(dlg, "&Exit"); });
+    bool loaded = false;
+    QTimer::singleShot(100, [&] {
+        loaded =
+            dlg.m_waveTime.Load(wave.toStdString()) && dlg.m_waveAlarm.Load(wave.toStdString());
+        TriggerMenu(dlg, "&Exit");
+    });
     dlg.DoModal();  // returns only when the dialog has ended
+    ASSERT_TRUE(loaded);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_TRUE(dlg.releasedBeforeDestroy);
+    EXPECT_TRUE(dlg.soundsUnloadedBeforeDestroy);
     EXPECT_TRUE(dlg.tickStoppedBeforeDestroy);
-    EXPECT_GE(fakes.sound.stops, 2) << "both sounds unloaded";
     EXPECT_FALSE(dlg.HasWindow());
 }
 
@@ -271,6 +311,27 @@ TEST(ShellModalTest, EscapeAndEnterLeaveTheModalDialogRunning) {
     dlg.DoModal();
     ASSERT_TRUE(active);
     EXPECT_TRUE(runningAfterKeys);
+    EXPECT_EQ(fakes.boxes.shown.size(), 1u) << "only the Exit question";
+}
+
+TEST(ShellModalTest, F1LeavesTheModalDialogRunning) {
+    FakeServices fakes;
+    CTimerDlg dlg;
+    bool runningAfterF1 = false;
+    bool active = false;
+    QTimer::singleShot(100, [&] {
+        dlg.GetWidget()->activateWindow();
+        active = QTest::qWaitForWindowActive(dlg.GetWidget());
+        for (int id : {IDC_START, IDC_COUNT_UP})
+            QTest::keyClick(dlg.GetDlgItem(id)->GetWidget(), Qt::Key_F1);
+        PumpEvents(50);
+        runningAfterF1 = dlg.IsInModalLoop() && dlg.IsWindowVisible();
+        fakes.boxes.Answer(IDYES);
+        TriggerMenu(dlg, "&Exit");
+    });
+    dlg.DoModal();
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(runningAfterF1);
     EXPECT_EQ(fakes.boxes.shown.size(), 1u) << "only the Exit question";
 }
 
