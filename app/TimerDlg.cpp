@@ -135,8 +135,10 @@ void CTimerDlg::OnTimer(UINT_PTR) {
     DrawTimer();
     if (m_bRunning)
         RecomputeTimerValue();
-    if (CountdownHasEnded())
+    if (CountdownHasEnded()) {
+        m_nTimerValue = 0;  // a late tick may have stepped past it: the end shows 0
         TimeUp();
+    }
     if (m_nTimerValue > kLargestTimerValue || m_nTimerValue <= 0)
         m_nTimerValue = 0;
     if (m_bNewSecond) {

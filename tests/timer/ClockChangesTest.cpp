@@ -58,10 +58,15 @@ TEST_F(ClockChangesTest, TimeUpComesOnceOnTheFirstValueAtOrBelowZero) {
         Click(IDC_START);
         Run(2900ms);
         ASSERT_EQ(dlg.m_nTimerValue, 1);
-        fakes.boxes.Answer(IDOK);
+        std::string shownInBox;
+        fakes.boxes.Answer(IDOK, [&] {
+            Run(50ms);
+            shownInBox = Shown();
+        });
         fakes.clock.Advance(c.gap);
         Tick();
         EXPECT_EQ(TimeUps(), 1);
+        EXPECT_EQ(shownInBox, "00:00:00") << "the end shows 0, not the value past it";
         EXPECT_EQ(dlg.m_bRunning + dlg.m_bRunActive, 0);
         Run(1s);
         EXPECT_EQ(TimeUps(), 1);
