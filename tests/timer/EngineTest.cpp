@@ -105,6 +105,35 @@ TEST_F(EngineTest, StartAtZeroIsRefusedAndNothingAdvances) {
     EXPECT_EQ(fakes.boxes.shown.size(), 1u) << "no Time is up!";
 }
 
+// Halted: a refused START while a count-down run is active at 0, here after the same radio
+// was clicked again with a set time of 0 typed during the run.
+TEST_F(EngineTest, ARefusedStartDuringACountdownHaltsItUntilStartOrResume) {
+    SetCountdown("0", "0", "10");
+    Click(IDC_START);
+    Run(1s);
+    fakes.boxes.Answer(IDOK);
+    Type(IDC_SECONDS, "0");
+    Click(IDC_COUNT_DOWN);
+    EXPECT_EQ(dlg.m_nTimerValue, 0);
+    fakes.boxes.Answer(IDOK);
+    Click(IDC_START);
+    EXPECT_EQ(ShownBoxes(), (std::vector<std::string>{"Timer is running", "Set a time first"}));
+    EXPECT_EQ(Captions(), "STOP/PAUSE");
+    EXPECT_EQ(dlg.m_bRunning, 0);
+    EXPECT_EQ(dlg.m_bRunActive, 1);
+    TickOnNewSecond();
+    EXPECT_EQ(Status(), "Timer stopped");
+
+    Type(IDC_SECONDS, "20");  // accepted: the readout treats the timer as stopped
+    Tick();
+    EXPECT_EQ(dlg.m_nTimerValue, 200);
+    Click(IDC_START);
+    EXPECT_EQ(Captions(), "STOP/PAUSE");
+    EXPECT_EQ(dlg.m_nCountdownStart, 200);
+    Run(1s);
+    EXPECT_EQ(dlg.m_nTimerValue, 190);
+}
+
 TEST_F(EngineTest, StartWhilePausedEndsTheRunAndResetsTheValue) {
     struct Case {
         bool countDown;
