@@ -96,10 +96,11 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
     if (copy.IsEmpty())
         return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
-    const bool firstTime = !m_drawn.contains(target);
-    if (!copy.Run(m_surface, source) && !firstTime)
+    // A copy may overlap earlier ones and still reach parts never drawn.
+    const bool reachesNew = !QRegion(target).subtracted(m_drawn).isEmpty();
+    if (!copy.Run(m_surface, source) && !reachesNew)
         return;
-    if (firstTime)
+    if (reachesNew)
         m_drawn += target;
     update(target);
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "ProbeDialog.h"
+#include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
 
 namespace {
@@ -39,6 +40,25 @@ TEST(DialogTest, ADisabledWindowIgnoresItsCloseBox) {
     dlg.GetWidget()->close();
     EXPECT_EQ(dlg.cancelCalls, 0);
     EXPECT_TRUE(dlg.HasWindow());
+}
+
+TEST(DialogTest, ACopyOverlappingAnEarlierOneShowsItsNewPart) {
+    FakeServices fakes;
+    ProbeDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    ClientArea* client = qobject_cast<DialogFrame*>(dlg.GetWidget())->Client();
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(10, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    client->Blit(20, 40, red, 0, 0, 10, 10);
+    client->Blit(25, 40, blue, 0, 0, 10, 10);
+
+    QImage shown(client->size(), QImage::Format_RGB32);
+    client->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    EXPECT_EQ(shown.pixel(22, 45), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(27, 45), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(32, 45), qRgb(0, 0, 255)) << "the part no copy reached before";
 }
 
 class DialogKeysTest : public ::testing::Test {
