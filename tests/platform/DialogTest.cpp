@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -59,6 +61,41 @@ TEST(DialogTest, ACopyOverlappingAnEarlierOneShowsItsNewPart) {
     EXPECT_EQ(shown.pixel(22, 45), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(27, 45), qRgb(0, 0, 255));
     EXPECT_EQ(shown.pixel(32, 45), qRgb(0, 0, 255)) << "the part no copy reached before";
+}
+
+TEST(DialogTest, AYesNoBoxIsAnsweredOnlyByItsButtons) {
+    FakeServices fakes;
+    Services::SetMessageBoxes(nullptr);  // the real boxes
+    ProbeDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    struct Case {
+        UINT type;
+        QMessageBox::StandardButton click;
+        bool staysOpen;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, true, IDNO},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes, true, IDYES},
+        {MB_OK | MB_ICONERROR, QMessageBox::Ok, false, IDOK},
+    };
+    for (const Case& c : cases) {
+        bool open = false;
+        bool closeButton = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            closeButton = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            open = box->isVisible();
+            if (open)
+                QTest::mouseClick(box->button(c.click), Qt::LeftButton);
+        });
+        EXPECT_EQ(dlg.MessageBox("Continue?", "Vantick", c.type), c.answer) << c.type;
+        EXPECT_EQ(open, c.staysOpen) << c.type;
+        EXPECT_EQ(closeButton, !c.staysOpen) << c.type;
+    }
 }
 
 class DialogKeysTest : public ::testing::Test {
