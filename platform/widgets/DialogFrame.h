@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CDialog;
+class QKeyEvent;
 
 class ClientArea : public QWidget {
     Q_OBJECT
@@ -46,6 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key);
+
     CDialog* m_owner;
     QMenuBar* m_menuBar = nullptr;
     ClientArea* m_client;

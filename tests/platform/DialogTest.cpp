@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +127,26 @@ TEST_F(DialogKeysTest, EscapeCancelsEnterClicksAFocusedPushButtonAndIsOkElsewher
     EXPECT_EQ(dlg.okCalls, 2);
     Press(IDC_HOURS, Qt::Key_Escape);
     EXPECT_EQ(dlg.cancelCalls, 1);
+}
+
+TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossBothMenuBars) {
+    QMenuBar* bar = qobject_cast<DialogFrame*>(dlg.GetWidget())->MenuBar();
+    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    QMenu* program = bar->actions().front()->menu();
+    QMenu* help = corner->actions().front()->menu();
+    bar->setActiveAction(program->menuAction());
+    ASSERT_EQ(QApplication::activePopupWidget(), program);
+    const std::pair<Qt::Key, QMenu*> steps[] = {
+        {Qt::Key_Right, help},   {Qt::Key_Right, program}, {Qt::Key_Left, help},
+        {Qt::Key_Left, program}, {Qt::Key_Left, help},
+    };
+    for (const auto& [key, opened] : steps) {
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+        EXPECT_EQ(QApplication::activePopupWidget(), opened)
+            << (key == Qt::Key_Left ? "Left to " : "Right to ") << opened->title().toStdString();
+    }
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
 TEST_F(DialogKeysTest, TabVisitsTheTabStopsInTemplateOrder) {
