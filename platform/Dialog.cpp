@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
+#include <QWindow>
 
 #include "Button.h"
 #include "DialogTemplate.h"
@@ -144,10 +145,30 @@ void DialogFrame::SetClientSize(int width, int height) {
     setFixedSize(width, menuHeight + height);
 }
 
+void DialogFrame::BlockInput(bool block) {
+    m_inputBlocked = block;
+    // A menu left open would keep the pointer to itself.
+    QWidget* popup = QApplication::activePopupWidget();
+    while (block && popup && Holds(popup) && popup->close())
+        popup = QApplication::activePopupWidget();
+}
+
+// This window, a widget in it, or a menu opened from it.
+bool DialogFrame::Holds(const QObject* object) const {
+    if (object == windowHandle())
+        return true;
+    if (!object->isWidgetType())
+        return false;
+    for (auto* w = static_cast<const QWidget*>(object); w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
+}
+
 void DialogFrame::closeEvent(QCloseEvent* event) {
     // The dialog decides; a disabled window, under a modal box, closes nothing.
     event->ignore();
-    if (isEnabled())
+    if (!m_inputBlocked)
         m_owner->HandleClose();
 }
 
@@ -169,6 +190,35 @@ UINT VirtualKey(int key) {
             return VK_DOWN;
         default:
             return key >= 0x20 && key < 0x7F ? UINT(key) : 0;
+    }
+}
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -208,7 +258,14 @@ bool DialogFrame::MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key) {
 }
 
 bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isEnabled())
+    if (m_inputBlocked) {
+        if (!IsUserInput(event->type()) || !Holds(watched))
+            return false;
+        // Accepted: no parent gets it and no shortcut is looked for.
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
         return false;
     if (MoveAcrossMenuBars(watched, static_cast<const QKeyEvent*>(event)))
         return true;
@@ -339,8 +396,10 @@ void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
             }
             QAction* action = qmenu->addAction(QString::fromUtf8(item.text));
             const UINT command = item.command;
-            QObject::connect(action, &QAction::triggered, frame,
-                             [dialog, command] { dialog->HandleCommand(command, 0, false); });
+            QObject::connect(action, &QAction::triggered, frame, [frame, dialog, command] {
+                if (!frame->IsInputBlocked())
+                    dialog->HandleCommand(command, 0, false);
+            });
         }
     }
     frame->SetMenuBar(bar);

@@ -68,8 +68,8 @@ private:
 class QtMessageBoxes : public IMessageBoxPresenter {
 public:
     int Show(const MessageBoxRequest& request) override {
-        // No Qt parent: the owner is disabled while the box is open, and a child of a
-        // disabled window would be disabled with it.
+        // No Qt parent: the owner's input is blocked while the box is open, and that holds
+        // for the owner's children too.
         const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
         MessageBoxWindow box(IconOf(request.type), QString::fromUtf8(request.caption.c_str()),
                              QString::fromUtf8(request.text.c_str()), yesNo);

@@ -41,6 +41,8 @@ TEST(DialogTest, ADisabledWindowIgnoresItsCloseBox) {
     ProbeDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
     dlg.EnableWindow(FALSE);
+    EXPECT_FALSE(dlg.IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetWidget()->isEnabled()) << "input blocked, not greyed";
     dlg.GetWidget()->close();
     EXPECT_EQ(dlg.cancelCalls, 0);
     EXPECT_TRUE(dlg.HasWindow());
@@ -127,6 +129,51 @@ TEST_F(DialogKeysTest, EscapeCancelsEnterClicksAFocusedPushButtonAndIsOkElsewher
     EXPECT_EQ(dlg.okCalls, 2);
     Press(IDC_HOURS, Qt::Key_Escape);
     EXPECT_EQ(dlg.cancelCalls, 1);
+}
+
+TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) {
+    CWnd* start = dlg.GetDlgItem(IDC_START);
+    CWnd* seconds = dlg.GetDlgItem(IDC_SECONDS);
+    QWidget* hours = dlg.GetDlgItem(IDC_HOURS)->GetWidget();
+    QMenuBar* bar = qobject_cast<DialogFrame*>(dlg.GetWidget())->MenuBar();
+    QAction* exit = bar->actions().front()->menu()->actions().front();
+    seconds->EnableWindow(FALSE);
+    start->SetFocus();
+    const QImage before = dlg.GetWidget()->grab().toImage();
+
+    bool dialogEnabled = true, startEnabled = false, secondsEnabled = true, looksSame = false;
+    QWidget* popup = nullptr;
+    fakes.boxes.Answer(IDOK, [&] {
+        dialogEnabled = dlg.IsWindowEnabled();
+        startEnabled = start->IsWindowEnabled() && start->GetWidget()->isEnabled();
+        secondsEnabled = seconds->IsWindowEnabled() || seconds->GetWidget()->isEnabled();
+        looksSame = dlg.GetWidget()->grab().toImage() == before;
+        QTest::mouseClick(start->GetWidget(), Qt::LeftButton);
+        QTest::keyClick(hours, Qt::Key_7);
+        QTest::keyClick(hours, Qt::Key_Escape);
+        QTest::keyClick(start->GetWidget(), Qt::Key_P, Qt::AltModifier);
+        popup = QApplication::activePopupWidget();
+        exit->trigger();
+        dlg.GetWidget()->close();
+    });
+    dlg.MessageBox("Set a time first", "Error", MB_ICONERROR);
+    if (popup)
+        popup->close();
+
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_FALSE(fakes.boxes.shown[0].ownerEnabled);
+    EXPECT_FALSE(dialogEnabled);
+    EXPECT_TRUE(startEnabled);
+    EXPECT_FALSE(secondsEnabled) << "a disabled control stays disabled";
+    EXPECT_TRUE(looksSame) << "nothing is greyed";
+    EXPECT_EQ(popup, nullptr) << "no menu opens";
+    EXPECT_EQ(dlg.events, std::vector<std::string>{}) << "no handler ran";
+    EXPECT_EQ(dlg.cancelCalls, 0);
+    EXPECT_TRUE(dlg.IsWindowEnabled());
+
+    QTest::mouseClick(start->GetWidget(), Qt::LeftButton);
+    exit->trigger();
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"click 1002", "command exit"}));
 }
 
 TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossBothMenuBars) {
