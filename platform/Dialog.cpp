@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
+#include <QWindow>
 
 #include "Button.h"
 #include "DialogTemplate.h"
@@ -96,10 +98,11 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
     if (copy.IsEmpty())
         return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
-    const bool firstTime = !m_drawn.contains(target);
-    if (!copy.Run(m_surface, source) && !firstTime)
+    // A copy may overlap earlier ones and still reach parts never drawn.
+    const bool reachesNew = !QRegion(target).subtracted(m_drawn).isEmpty();
+    if (!copy.Run(m_surface, source) && !reachesNew)
         return;
-    if (firstTime)
+    if (reachesNew)
         m_drawn += target;
     update(target);
 }
@@ -142,10 +145,30 @@ void DialogFrame::SetClientSize(int width, int height) {
     setFixedSize(width, menuHeight + height);
 }
 
+void DialogFrame::BlockInput(bool block) {
+    m_inputBlocked = block;
+    // A menu left open would keep the pointer to itself.
+    QWidget* popup = QApplication::activePopupWidget();
+    while (block && popup && Holds(popup) && popup->close())
+        popup = QApplication::activePopupWidget();
+}
+
+// This window, a widget in it, or a menu opened from it.
+bool DialogFrame::Holds(const QObject* object) const {
+    if (object == windowHandle())
+        return true;
+    if (!object->isWidgetType())
+        return false;
+    for (auto* w = static_cast<const QWidget*>(object); w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
+}
+
 void DialogFrame::closeEvent(QCloseEvent* event) {
     // The dialog decides; a disabled window, under a modal box, closes nothing.
     event->ignore();
-    if (isEnabled())
+    if (!m_inputBlocked)
         m_owner->HandleClose();
 }
 
@@ -177,11 +200,83 @@ UINT VirtualKey(int key) {
             return key >= 0x20 && key < 0x7F ? UINT(key) : 0;
     }
 }
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QList<QAction*> MenusOf(const QMenuBar* bar) {
+    QList<QAction*> menus;
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->isVisible() && a->isEnabled())
+            menus.append(a);
+    return menus;
+}
 }  // namespace
 
-bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isEnabled())
+// An open menu forwards Left and Right to its bar. The bar in the corner and the main bar
+// wrap into each other, as the menus of one bar do.
+bool DialogFrame::MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key) {
+    QMenuBar* corner =
+        m_menuBar ? qobject_cast<QMenuBar*>(m_menuBar->cornerWidget(Qt::TopRightCorner)) : nullptr;
+    if (!corner || (watched != m_menuBar && watched != corner) ||
+        (key->modifiers() & ~Qt::KeypadModifier))
         return false;
+    const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+    auto* bar = static_cast<QMenuBar*>(watched);
+    QAction* current = bar->activeAction();
+    if (!step || !current || !current->menu() || !current->menu()->isVisible())
+        return false;
+    const QList<QAction*> own = MenusOf(bar);
+    const qsizetype next = own.indexOf(current) + step;
+    if (next >= 0 && next < own.size())
+        return false;
+    QMenuBar* otherBar = bar == corner ? m_menuBar : corner;
+    const QList<QAction*> other = MenusOf(otherBar);
+    if (other.isEmpty())
+        return false;
+    current->menu()->hide();
+    otherBar->setActiveAction(step > 0 ? other.front() : other.back());
+    return true;
+}
+
+bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (m_inputBlocked) {
+        if (!IsUserInput(event->type()) || !Holds(watched))
+            return false;
+        // Accepted: no parent gets it and no shortcut is looked for.
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (MoveAcrossMenuBars(watched, static_cast<const QKeyEvent*>(event)))
+        return true;
     // Once per key press: where it is first delivered.
     QWidget* focus = QApplication::focusWidget();
     if (!(watched == focus || (!focus && watched == this)))
@@ -309,8 +404,10 @@ void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
             }
             QAction* action = qmenu->addAction(QString::fromUtf8(item.text));
             const UINT command = item.command;
-            QObject::connect(action, &QAction::triggered, frame,
-                             [dialog, command] { dialog->HandleCommand(command, 0, false); });
+            QObject::connect(action, &QAction::triggered, frame, [frame, dialog, command] {
+                if (!frame->IsInputBlocked())
+                    dialog->HandleCommand(command, 0, false);
+            });
         }
     }
     frame->SetMenuBar(bar);

@@ -1,6 +1,8 @@
 #include "Services.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -45,21 +47,50 @@ QMessageBox::Icon IconOf(UINT type) {
     }
 }
 
+// Application modal. A question has no Cancel: only its buttons answer it, not Escape nor
+// the close button.
+class MessageBoxWindow : public QMessageBox {
+public:
+    MessageBoxWindow(Icon icon, const QString& title, const QString& text, bool buttonsOnly)
+        : QMessageBox(icon, title, text), m_buttonsOnly(buttonsOnly) {
+        // Before the flags: QMessageBox resets them when it sets the modality.
+        setWindowModality(Qt::ApplicationModal);
+        if (buttonsOnly)
+            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                           ~Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!(m_buttonsOnly && event->matches(QKeySequence::Cancel)))
+            QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (m_buttonsOnly)
+            event->ignore();
+        else
+            QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_buttonsOnly;
+};
+
 class QtMessageBoxes : public IMessageBoxPresenter {
 public:
     int Show(const MessageBoxRequest& request) override {
-        // No Qt parent: the owner is disabled while the box is open, and a child of a
-        // disabled window would be disabled with it.
-        QMessageBox box(IconOf(request.type), QString::fromUtf8(request.caption.c_str()),
-                        QString::fromUtf8(request.text.c_str()));
-        box.setWindowModality(Qt::ApplicationModal);
+        // No Qt parent: the owner's input is blocked while the box is open, and that holds
+        // for the owner's children too.
+        const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
+        MessageBoxWindow box(IconOf(request.type), QString::fromUtf8(request.caption.c_str()),
+                             QString::fromUtf8(request.text.c_str()), yesNo);
         QWidget* owner = request.owner ? request.owner->GetWidget() : nullptr;
         if (owner) {
             box.winId();
             if (QWindow* handle = box.windowHandle())
                 handle->setTransientParent(owner->window()->windowHandle());
         }
-        if ((request.type & MB_TYPEMASK) == MB_YESNO) {
+        if (yesNo) {
             QPushButton* yes = box.addButton(QMessageBox::Yes);
             box.addButton(QMessageBox::No);
             box.setDefaultButton(yes);

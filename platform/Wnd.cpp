@@ -101,9 +101,19 @@ CString CWnd::GetWindowText() const {
 }
 
 namespace {
-// A window's own state: a control stays enabled while its dialog is disabled under a box.
+// A window's own state: a dialog's window blocks its input without greying its controls,
+// and a control keeps its state while its dialog is disabled.
 bool OwnEnabled(const QWidget* w) {
+    if (auto* frame = qobject_cast<const DialogFrame*>(w))
+        return !frame->IsInputBlocked();
     return w->isWindow() ? w->isEnabled() : !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void SetOwnEnabled(QWidget* w, bool enable) {
+    if (auto* frame = qobject_cast<DialogFrame*>(w))
+        frame->BlockInput(!enable);
+    else
+        w->setEnabled(enable);
 }
 }  // namespace
 
@@ -112,7 +122,7 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     if (!w)
         return FALSE;
     const BOOL wasDisabled = !OwnEnabled(w);
-    w->setEnabled(enable != FALSE);
+    SetOwnEnabled(w, enable != FALSE);
     return wasDisabled;
 }
 
@@ -193,12 +203,12 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     // may be gone by then.
     QPointer<QWidget> window = GetWidget() ? GetWidget()->window() : nullptr;
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
-    const bool disable = window && window->isEnabled();
+    const bool disable = window && OwnEnabled(window);
     if (disable)
-        window->setEnabled(false);
+        SetOwnEnabled(window, false);
     const int answer = Services::MessageBoxes().Show(request);
     if (disable && window) {
-        window->setEnabled(true);
+        SetOwnEnabled(window, true);
         if (focus && focus->isEnabled())
             focus->setFocus(Qt::OtherFocusReason);
     }

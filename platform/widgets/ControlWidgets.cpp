@@ -109,12 +109,14 @@ int SpinButton::SetPos(int pos) {
 }
 
 void SpinButton::Step(int delta) {
-    // The buddy's number counts as the position, as a user may have typed it.
+    // A user may have typed into the buddy: a whole number in range is the position, an
+    // empty buddy is 0, anything else leaves the position as it was.
     if (m_buddy) {
-        bool ok = false;
-        const int typed = m_buddy->text().trimmed().toInt(&ok);
-        if (ok)
-            m_pos = Clamp(typed);
+        const QString text = m_buddy->text().trimmed();
+        bool ok = text.isEmpty();
+        const int typed = ok ? 0 : text.toInt(&ok);
+        if (ok && Clamp(typed) == typed)
+            m_pos = typed;
     }
     m_pos = Clamp(m_pos + delta);
     if (m_buddy && m_buddy->text() == QString::number(m_pos))

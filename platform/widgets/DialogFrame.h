@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CDialog;
+class QKeyEvent;
 
 class ClientArea : public QWidget {
     Q_OBJECT
@@ -40,6 +41,10 @@ public:
     QMenuBar* MenuBar() const { return m_menuBar; }
     void SetMenuBar(QMenuBar* bar);
     void SetClientSize(int width, int height);
+    // A disabled top-level window as on Windows: no user input reaches it or anything in
+    // it, while its controls keep their own enabled state and look.
+    void BlockInput(bool block);
+    bool IsInputBlocked() const { return m_inputBlocked; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,8 +52,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool Holds(const QObject* object) const;
+    bool MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key);
+
     CDialog* m_owner;
     QMenuBar* m_menuBar = nullptr;
     ClientArea* m_client;
+    bool m_inputBlocked = false;
     const QEvent* m_lastKey = nullptr;
 };

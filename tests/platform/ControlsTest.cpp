@@ -49,6 +49,27 @@ TEST_F(ControlsTest, SpinWritesItsPositionIntoTheBuddyWhichNotifies) {
     EXPECT_EQ(dlg.events, expected);
 }
 
+TEST_F(ControlsTest, AStepStartsFromTheBuddyOnlyWhenItHoldsAWholeNumberInRange) {
+    struct Case {
+        const char* buddy;
+        int delta;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"57", +1, "58"}, {" 57 ", +1, "58"}, {"75", +1, "6"}, {"-1", +1, "6"}, {"5x", +1, "6"},
+        {"1.5", -1, "4"}, {"abc", -1, "4"},   {"", +1, "1"},   {"  ", +1, "1"}, {"", -1, "0"},
+    };
+    auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN_MINUTES));
+    auto* widget = qobject_cast<SpinButton*>(spin->GetWidget());
+    spin->SetRange32(0, 59);
+    for (const Case& c : cases) {
+        spin->SetPos(5);
+        qobject_cast<QLineEdit*>(Widget(IDC_MINUTES))->setText(c.buddy);
+        QTest::mouseClick(c.delta > 0 ? widget->UpButton() : widget->DownButton(), Qt::LeftButton);
+        EXPECT_EQ(dlg.Text(IDC_MINUTES), c.expected) << '"' << c.buddy << '"';
+    }
+}
+
 TEST_F(ControlsTest, ArrowKeysInTheBuddyStepTheSpin) {
     auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN_HOURS));
     spin->SetRange32(0, 99);

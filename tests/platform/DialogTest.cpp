@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
 #include "ProbeDialog.h"
+#include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
 
 namespace {
@@ -36,9 +41,65 @@ TEST(DialogTest, ADisabledWindowIgnoresItsCloseBox) {
     ProbeDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
     dlg.EnableWindow(FALSE);
+    EXPECT_FALSE(dlg.IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetWidget()->isEnabled()) << "input blocked, not greyed";
     dlg.GetWidget()->close();
     EXPECT_EQ(dlg.cancelCalls, 0);
     EXPECT_TRUE(dlg.HasWindow());
+}
+
+TEST(DialogTest, ACopyOverlappingAnEarlierOneShowsItsNewPart) {
+    FakeServices fakes;
+    ProbeDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    ClientArea* client = qobject_cast<DialogFrame*>(dlg.GetWidget())->Client();
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(10, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    client->Blit(20, 40, red, 0, 0, 10, 10);
+    client->Blit(25, 40, blue, 0, 0, 10, 10);
+
+    QImage shown(client->size(), QImage::Format_RGB32);
+    client->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    EXPECT_EQ(shown.pixel(22, 45), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(27, 45), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(32, 45), qRgb(0, 0, 255)) << "the part no copy reached before";
+}
+
+TEST(DialogTest, AYesNoBoxIsAnsweredOnlyByItsButtons) {
+    FakeServices fakes;
+    Services::SetMessageBoxes(nullptr);  // the real boxes
+    ProbeDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    struct Case {
+        UINT type;
+        QMessageBox::StandardButton click;
+        bool staysOpen;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, true, IDNO},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes, true, IDYES},
+        {MB_OK | MB_ICONERROR, QMessageBox::Ok, false, IDOK},
+    };
+    for (const Case& c : cases) {
+        bool open = false;
+        bool closeButton = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            closeButton = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            open = box->isVisible();
+            if (open)
+                QTest::mouseClick(box->button(c.click), Qt::LeftButton);
+        });
+        EXPECT_EQ(dlg.MessageBox("Continue?", "Vantick", c.type), c.answer) << c.type;
+        EXPECT_EQ(open, c.staysOpen) << c.type;
+        EXPECT_EQ(closeButton, !c.staysOpen) << c.type;
+    }
 }
 
 class DialogKeysTest : public ::testing::Test {
@@ -68,6 +129,71 @@ TEST_F(DialogKeysTest, EscapeCancelsEnterClicksAFocusedPushButtonAndIsOkElsewher
     EXPECT_EQ(dlg.okCalls, 2);
     Press(IDC_HOURS, Qt::Key_Escape);
     EXPECT_EQ(dlg.cancelCalls, 1);
+}
+
+TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) {
+    CWnd* start = dlg.GetDlgItem(IDC_START);
+    CWnd* seconds = dlg.GetDlgItem(IDC_SECONDS);
+    QWidget* hours = dlg.GetDlgItem(IDC_HOURS)->GetWidget();
+    QMenuBar* bar = qobject_cast<DialogFrame*>(dlg.GetWidget())->MenuBar();
+    QAction* exit = bar->actions().front()->menu()->actions().front();
+    seconds->EnableWindow(FALSE);
+    start->SetFocus();
+    const QImage before = dlg.GetWidget()->grab().toImage();
+
+    bool dialogEnabled = true, startEnabled = false, secondsEnabled = true, looksSame = false;
+    QWidget* popup = nullptr;
+    fakes.boxes.Answer(IDOK, [&] {
+        dialogEnabled = dlg.IsWindowEnabled();
+        startEnabled = start->IsWindowEnabled() && start->GetWidget()->isEnabled();
+        secondsEnabled = seconds->IsWindowEnabled() || seconds->GetWidget()->isEnabled();
+        looksSame = dlg.GetWidget()->grab().toImage() == before;
+        QTest::mouseClick(start->GetWidget(), Qt::LeftButton);
+        QTest::keyClick(hours, Qt::Key_7);
+        QTest::keyClick(hours, Qt::Key_Escape);
+        QTest::keyClick(start->GetWidget(), Qt::Key_P, Qt::AltModifier);
+        popup = QApplication::activePopupWidget();
+        exit->trigger();
+        dlg.GetWidget()->close();
+    });
+    dlg.MessageBox("Set a time first", "Error", MB_ICONERROR);
+    if (popup)
+        popup->close();
+
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_FALSE(fakes.boxes.shown[0].ownerEnabled);
+    EXPECT_FALSE(dialogEnabled);
+    EXPECT_TRUE(startEnabled);
+    EXPECT_FALSE(secondsEnabled) << "a disabled control stays disabled";
+    EXPECT_TRUE(looksSame) << "nothing is greyed";
+    EXPECT_EQ(popup, nullptr) << "no menu opens";
+    EXPECT_EQ(dlg.events, std::vector<std::string>{}) << "no handler ran";
+    EXPECT_EQ(dlg.cancelCalls, 0);
+    EXPECT_TRUE(dlg.IsWindowEnabled());
+
+    QTest::mouseClick(start->GetWidget(), Qt::LeftButton);
+    exit->trigger();
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"click 1002", "command exit"}));
+}
+
+TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossBothMenuBars) {
+    QMenuBar* bar = qobject_cast<DialogFrame*>(dlg.GetWidget())->MenuBar();
+    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    QMenu* program = bar->actions().front()->menu();
+    QMenu* help = corner->actions().front()->menu();
+    bar->setActiveAction(program->menuAction());
+    ASSERT_EQ(QApplication::activePopupWidget(), program);
+    const std::pair<Qt::Key, QMenu*> steps[] = {
+        {Qt::Key_Right, help},   {Qt::Key_Right, program}, {Qt::Key_Left, help},
+        {Qt::Key_Left, program}, {Qt::Key_Left, help},
+    };
+    for (const auto& [key, opened] : steps) {
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+        EXPECT_EQ(QApplication::activePopupWidget(), opened)
+            << (key == Qt::Key_Left ? "Left to " : "Right to ") << opened->title().toStdString();
+    }
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
 TEST_F(DialogKeysTest, TabVisitsTheTabStopsInTemplateOrder) {

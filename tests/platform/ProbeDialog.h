@@ -43,6 +43,7 @@ public:
     void OnCountUp() { events.push_back("click 1008 " + Radios()); }
     void OnStart() { events.push_back("click 1002"); }
     void OnHourBox() { events.push_back("click 1011"); }
+    void OnExitCommand() { events.push_back("command exit"); }
     void OnTick(UINT_PTR id) {
         ++ticks;
         events.push_back("tick " + std::to_string(id));
@@ -80,6 +81,7 @@ inline const MessageMap* ProbeDialog::GetMessageMap() const {
         OnBnClicked(IDC_COUNT_UP, &ProbeDialog::OnCountUp),
         OnBnClicked(IDC_START, &ProbeDialog::OnStart),
         OnBnClicked(IDC_HOUR, &ProbeDialog::OnHourBox),
+        OnCommand(ID_PROGRAM_EXIT, &ProbeDialog::OnExitCommand),
         OnWmTimer(&ProbeDialog::OnTick),
     };
     static const MessageMap map{&CDialog::kMessageMap, entries};

@@ -28,11 +28,12 @@ std::tm FakeClock::LocalTime(std::time_t t) const {
 }
 
 int ScriptedMessageBoxes::Show(const MessageBoxRequest& request) {
-    QWidget* window = request.owner && request.owner->GetWidget()
-                          ? request.owner->GetWidget()->window()
-                          : nullptr;
-    shown.push_back(
-        {request.text.str(), request.caption.str(), request.type, window && window->isEnabled()});
+    // The owner's top-level window as the layer reports it: blocked, not greyed.
+    CWnd window;
+    window.Attach(request.owner && request.owner->GetWidget() ? request.owner->GetWidget()->window()
+                                                              : nullptr);
+    shown.push_back({request.text.str(), request.caption.str(), request.type,
+                     window.IsWindowEnabled() != FALSE});
     if (script.empty())
         return IDOK;
     Step step = std::move(script.front());
