@@ -59,5 +59,4 @@ private:
     QMenuBar* m_menuBar = nullptr;
     ClientArea* m_client;
     bool m_inputBlocked = false;
-    const QEvent* m_lastKey = nullptr;
 };

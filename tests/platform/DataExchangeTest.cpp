@@ -69,6 +69,7 @@ TEST_F(ExchangeTest, ReadingStopsAtTheFirstEditThatIsNoNumber) {
     Type(IDC_SECONDS, "9");
     static_cast<CButton*>(dlg.GetDlgItem(IDC_HOUR))->SetCheck(1);
 
+    fakes.boxes.Answer(IDOK);
     EXPECT_FALSE(dlg.UpdateData(TRUE));
 
     EXPECT_EQ(dlg.m_hours, 5u);
@@ -103,6 +104,7 @@ TEST_F(ExchangeTest, OutOfRangeNumbersStayInTheMemberAndTheMessageNamesTheBounds
         dlg.UpdateData(FALSE);
         Type(c.id, c.text);
         Type(IDC_SECONDS, "8");
+        fakes.boxes.Answer(IDOK);
         EXPECT_FALSE(dlg.UpdateData(TRUE));
         EXPECT_EQ(dlg.*c.member, UINT(std::stoul(c.text)));
         EXPECT_EQ(dlg.m_seconds, 3u) << "later edits are not read";

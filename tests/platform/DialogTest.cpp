@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +14,13 @@
 #include "tests/support/Fakes.h"
 
 namespace {
+
+TEST(ScriptedMessageBoxesTest, ABoxTheTestDidNotScriptFailsIt) {
+    ScriptedMessageBoxes boxes;
+    EXPECT_NONFATAL_FAILURE(boxes.Show({nullptr, "Surprise", "Error", MB_OK}), "did not expect");
+    boxes.Answer(IDNO);
+    EXPECT_EQ(boxes.Show({nullptr, "Expected", "Error", MB_YESNO}), IDNO);
+}
 
 TEST(DialogTest, CloseBoxCancelsEndsTheLoopAndDestroysTheWindowOnce) {
     FakeServices fakes;

@@ -1,5 +1,7 @@
 #include "Fakes.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -34,8 +36,11 @@ int ScriptedMessageBoxes::Show(const MessageBoxRequest& request) {
                                                               : nullptr);
     shown.push_back({request.text.str(), request.caption.str(), request.type,
                      window.IsWindowEnabled() != FALSE});
-    if (script.empty())
+    if (script.empty()) {
+        ADD_FAILURE() << "a message box the test did not expect: \"" << request.text.str() << "\" ("
+                      << request.caption.str() << ")";
         return IDOK;
+    }
     Step step = std::move(script.front());
     script.pop_front();
     if (step.whileOpen)

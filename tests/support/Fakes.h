@@ -35,7 +35,8 @@ public:
 };
 
 // Message boxes that answer from a script and record what they were asked. A step may
-// run code while its box is "open", e.g. ticks of a nested loop.
+// run code while its box is "open", e.g. ticks of a nested loop. A box that the script does
+// not answer fails the test.
 class ScriptedMessageBoxes : public IMessageBoxPresenter {
 public:
     struct Shown {
