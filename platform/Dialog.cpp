@@ -98,13 +98,21 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
     if (copy.IsEmpty())
         return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
-    // A copy may overlap earlier ones and still reach parts never drawn.
-    const bool reachesNew = !QRegion(target).subtracted(m_drawn).isEmpty();
+    const bool reachesNew = !IsDrawn(target);
     if (!copy.Run(m_surface, source) && !reachesNew)
         return;
     if (reachesNew)
         m_drawn += target;
     update(target);
+}
+
+// A copy may overlap earlier ones and still reach parts never drawn. Most copies repeat an
+// earlier one exactly: that case is answered without building a region.
+bool ClientArea::IsDrawn(const QRect& r) const {
+    for (const QRect& drawn : m_drawn)
+        if (drawn.contains(r))
+            return true;
+    return QRegion(r).subtracted(m_drawn).isEmpty();
 }
 
 void ClientArea::PaintSurface(QPainter& painter, const QRegion& region) {

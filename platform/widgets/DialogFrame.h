@@ -26,6 +26,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool IsDrawn(const QRect& r) const;
+
     CDialog* m_owner;
     QImage m_surface;
     QRegion m_drawn;  // parts of the surface that hold the program's pixels
