@@ -29,7 +29,6 @@ const MsgMapEntry kTimerDlgEntries[] = {
 
 const MessageMap kTimerDlgMap{&CDialog::kMessageMap, kTimerDlgEntries};
 
-constexpr int kLargestTimerValue = 3599999;  // 99:59:59.9
 constexpr int kWindowWidth = 386;
 constexpr int kWindowHeight = 294;
 
@@ -139,7 +138,7 @@ void CTimerDlg::OnTimer(UINT_PTR) {
         m_nTimerValue = 0;  // a late tick may have stepped past it: the end shows 0
         TimeUp();
     }
-    if (m_nTimerValue > kLargestTimerValue || m_nTimerValue <= 0)
+    if (ClampsToZero(m_nTimerValue))
         m_nTimerValue = 0;
     if (m_bNewSecond) {
         m_bNewSecond = 0;

@@ -20,6 +20,9 @@ public:
     enum { IDD = IDD_TIMER_DIALOG };
     static constexpr UINT_PTR kTickTimer = 200;
     static constexpr UINT kTickMs = 50;
+    static constexpr int kLargestTimerValue = 3599999;  // 99:59:59.9
+    // What the end of every tick turns into 0.
+    static bool ClampsToZero(int value) { return value <= 0 || value > kLargestTimerValue; }
 
     CTimerDlg();
 

@@ -25,7 +25,9 @@ void CTimerDlg::OnStart() {
     m_nPausedTotal = 0;
     m_nStartStamp = StampTenths();
 
-    if (m_nTimerValue == 0 && IsCountingDown()) {
+    // A set time changed since the last tick has not been clamped yet: a countdown from a
+    // value the clamp turns into 0 is refused like one from 0.
+    if (ClampsToZero(m_nTimerValue) && IsCountingDown()) {
         m_bRunning = 0;
         m_bStartRefused = 1;
         MessageBox("Set a time first", "Error", MB_ICONERROR);

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
+#include <chrono>
+#include <ctime>
 
 #include "ProbeDialog.h"
 #include "platform/TickSource.h"
@@ -23,6 +25,20 @@ void NestedLoopUntil(const std::function<bool()>& done) {
     poll.start(5);
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The timer's stamps must not follow the wall clock nor stop in a suspend.
+TEST(SystemClockTest, TimeSinceBootIsTheBootClock) {
+    auto boot = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_BOOTTIME, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    };
+    const auto before = boot();
+    const auto seen = Services::Clock().SinceBoot();
+    const auto after = boot();
+    EXPECT_LE(before, seen);
+    EXPECT_LE(seen, after);
 }
 
 class TickTest : public ::testing::Test {

@@ -57,6 +57,7 @@ FakeServices::FakeServices() {
 }
 
 FakeServices::~FakeServices() {
+    EXPECT_TRUE(boxes.script.empty()) << boxes.script.size() << " scripted box(es) never shown";
     Services::SetClock(nullptr);
     Services::SetMessageBoxes(nullptr);
     Services::SetScreen(nullptr);

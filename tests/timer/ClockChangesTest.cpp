@@ -100,6 +100,14 @@ TEST_F(ClockChangesTest, SettingTheWallClockMovesTheClockFaceButNotTheRun) {
     Run(10s);
     EXPECT_EQ(dlg.m_nTimerValue, 35500);
     EXPECT_EQ(ClockShown(), "11:50:50");
+
+    // Nor does it move a pause.
+    Click(IDC_PAUSE);
+    Run(10s);
+    fakes.clock.StepWallClock(-1h);
+    Click(IDC_PAUSE);
+    Run(10s);
+    EXPECT_EQ(dlg.m_nTimerValue, 35400);
     EXPECT_TRUE(fakes.boxes.shown.empty());
 }
 

@@ -16,6 +16,8 @@ TEST_F(EngineTest, StartsStoppedCountingUpAndPauseDoesNothing) {
 }
 
 TEST_F(EngineTest, CountUpWithPauseAndResume) {
+    Progress()->SetPos(7);
+    const int barBefore = Progress()->GetPos();
     fakes.clock.Advance(300ms);  // START just after a new second
     Tick();
     Click(IDC_START);
@@ -47,6 +49,23 @@ TEST_F(EngineTest, CountUpWithPauseAndResume) {
     EXPECT_EQ(dlg.m_nTimerValue, 0);
     EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
     EXPECT_TRUE(fakes.boxes.shown.empty());
+    EXPECT_EQ(Progress()->GetPos(), barBefore) << "counting up leaves the bar alone";
+}
+
+TEST_F(EngineTest, PausedTimeIsLeftOutOfACountdownAndEveryStartForgetsIt) {
+    SetCountdown("0", "1", "0");
+    Click(IDC_START);
+    Run(10s);
+    Click(IDC_PAUSE);
+    Run(5s);
+    Click(IDC_PAUSE);
+    Run(10s);
+    EXPECT_EQ(dlg.m_nTimerValue, 400);
+    Click(IDC_START);
+    Click(IDC_START);
+    EXPECT_EQ(dlg.m_nPausedTotal, 0);
+    Run(1s);
+    EXPECT_EQ(dlg.m_nTimerValue, 590);
 }
 
 TEST_F(EngineTest, CountdownRunsToTimeUpThenStopsAndShowsTheSetTimeAgain) {
@@ -85,7 +104,9 @@ TEST_F(EngineTest, StartAtZeroIsRefusedAndNothingAdvances) {
     Click(IDC_COUNT_DOWN);
     Tick();
     std::vector<int> valuesInBox;
+    bool settledBeforeTheBox = false;
     fakes.boxes.Answer(IDOK, [&] {
+        settledBeforeTheBox = dlg.m_bRunning == 0 && dlg.m_bStartRefused == 1;
         for (int i = 0; i < 5; ++i) {
             Run(100ms);
             valuesInBox.push_back(dlg.m_nTimerValue);
@@ -96,6 +117,7 @@ TEST_F(EngineTest, StartAtZeroIsRefusedAndNothingAdvances) {
     EXPECT_EQ(fakes.boxes.shown[0].text, "Set a time first");
     EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
     EXPECT_EQ(fakes.boxes.shown[0].type, UINT(MB_ICONERROR));
+    EXPECT_TRUE(settledBeforeTheBox);
     EXPECT_EQ(valuesInBox, std::vector<int>(5, 0));
     Run(2s);
     EXPECT_EQ(dlg.m_nTimerValue, 0);
@@ -168,6 +190,19 @@ TEST_F(EngineTest, ASetTimePast99HoursIsClampedAndRefused) {
               (std::vector<std::string>{"Geben Sie bitte eine ganze Zahl zwischen 0 und 99 ein.",
                                         "Set a time first"}));
     EXPECT_EQ(dlg.m_bRunning, 0);
+
+    // START before any tick has clamped the new set time is refused all the same.
+    fakes.boxes.shown.clear();
+    fakes.boxes.Answer(IDOK);
+    Type(IDC_HOURS, "150");
+    fakes.boxes.Answer(IDOK);
+    Click(IDC_START);
+    EXPECT_EQ(ShownBoxes(),
+              (std::vector<std::string>{"Geben Sie bitte eine ganze Zahl zwischen 0 und 99 ein.",
+                                        "Set a time first"}));
+    Run(1s);
+    EXPECT_EQ(fakes.boxes.shown.size(), 2u) << "no Time is up!";
+    EXPECT_EQ(Captions(), "START/PAUSE");
 }
 
 // A failed exchange inside START shows a message; the ticks meanwhile neither end a run nor
@@ -197,8 +232,10 @@ TEST_F(EngineTest, ResetTakesTheSetTimeOnlyWhenEveryEditIsInRange) {
     SetCountdown("0", "2", "0");
     Click(IDC_START);
     Run(3s);
+    fakes.boxes.Answer(IDOK);
+    Type(IDC_MINUTES, "3");  // refused while running, but the edit keeps it
     dlg.ResetTimer();
-    EXPECT_EQ(dlg.m_nTimerValue, 1200);
+    EXPECT_EQ(dlg.m_nTimerValue, 1800);
     EXPECT_EQ(Captions(), "START/PAUSE");
     EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
 

@@ -20,9 +20,14 @@ TEST_F(ReadoutTest, MinutesAndTenthsBelowAnHourHoursFromThenOn) {
         TickOnNewSecond();
         EXPECT_EQ(Shown(), c.leds) << c.value;
         EXPECT_EQ(Title(), c.title) << c.value;
+        EXPECT_EQ(dlg.m_nTimerValue, c.value) << "within range: the clamp keeps it";
     }
     EXPECT_EQ(dlg.m_strTimerHours.str(), "99");
     EXPECT_EQ(dlg.m_strTimerMinutes.str(), "59");
+    dlg.m_nTimerValue = 600;
+    Tick();
+    EXPECT_EQ(dlg.m_strTimerHours.str(), "99") << "hours text only from one hour on";
+    EXPECT_EQ(dlg.m_strTimerMinutes.str(), "1");
 }
 
 TEST_F(ReadoutTest, TheTitleChangesOnlyOnANewSecondAndNamesTheCountdown) {

@@ -70,6 +70,7 @@ TEST_F(TimeSettingTest, ModeSwitchesAreRefusedWhileRunningInTheOtherModeOrPaused
             Click(IDC_PAUSE);
         fakes.boxes.shown.clear();
         fakes.boxes.Answer(IDOK);
+        const int valueBefore = dlg.m_nTimerValue;
         Click(c.clicked);
 
         const bool down = c.clicked == IDC_COUNT_DOWN;
@@ -79,6 +80,8 @@ TEST_F(TimeSettingTest, ModeSwitchesAreRefusedWhileRunningInTheOtherModeOrPaused
             EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
             EXPECT_EQ(Radios(), radios);
             EXPECT_EQ(dlg.m_nCountDown, c.countDown ? 1 : 0);
+            EXPECT_EQ(dlg.m_nCountUp, c.countDown ? 0 : 1);
+            EXPECT_EQ(dlg.m_nTimerValue, valueBefore);
         } else {
             fakes.boxes.script.clear();
             EXPECT_TRUE(fakes.boxes.shown.empty());
@@ -87,13 +90,25 @@ TEST_F(TimeSettingTest, ModeSwitchesAreRefusedWhileRunningInTheOtherModeOrPaused
             EXPECT_EQ(dlg.m_nCountDown, down ? 1 : 0);
             EXPECT_EQ(dlg.m_nTimerValue, down ? 1200 : 0);
         }
-        if (c.state == Running) {
+        if (c.state == Running && !c.refused) {
             // The same radio again only reset the value until the next tick.
             Run(100ms);
             EXPECT_NE(dlg.m_nTimerValue, c.countDown ? 1200 : 0);
         }
         dlg.ResetTimer();
     }
+}
+
+TEST_F(TimeSettingTest, EditsChangedWhilePausedAreRefused) {
+    SetCountdown("0", "1", "0");
+    Click(IDC_START);
+    Run(2s);
+    Click(IDC_PAUSE);
+    fakes.boxes.Answer(IDOK);
+    Type(IDC_SECONDS, "9");
+    EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Timer is running"});
+    EXPECT_EQ(dlg.m_nSeconds, 0u);
+    EXPECT_EQ(dlg.m_nTimerValue, 580);
 }
 
 TEST_F(TimeSettingTest, EditsChangedWhileRunningWaitForStop) {
