@@ -76,6 +76,9 @@ public:
     void TimeUp();
     void WriteStatusText();
     void ApplySoundInterlocks();
+    // A box's click: read the dialog, enable the partner box by the clicked box's member
+    // (when it is 1, or when it is not), write the dialog back.
+    void ExchangeAndEnablePartner(CButton& partner, const int& member, bool enableOnOne);
 
     // Settings.
     void LoadSettings(int& top, int& left);

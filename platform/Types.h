@@ -80,6 +80,11 @@ constexpr UINT EN_UPDATE = 0x0400;
 // Check states.
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
+
+constexpr DWORD FLASHW_CAPTION = 0x1;
+constexpr DWORD FLASHW_TRAY = 0x2;
+constexpr DWORD FLASHW_ALL = FLASHW_CAPTION | FLASHW_TRAY;
+constexpr DWORD FLASHW_TIMERNOFG = 0xC;
 constexpr int BST_INDETERMINATE = 2;
 
 // Message boxes: buttons, icons, answers.

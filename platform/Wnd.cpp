@@ -197,6 +197,18 @@ HICON CWnd::SetIcon(HICON icon, BOOL) {
     return icon;
 }
 
+BOOL CWnd::FlashWindowEx(DWORD flags, UINT count, UINT timeoutMs) {
+    QWidget* w = GetWidget();
+    if (!w || !(flags & FLASHW_ALL))
+        return FALSE;
+    const bool wasActive = w->window()->isActiveWindow();
+    // Until the window comes to the front, or for count flashes of timeoutMs each.
+    const int duration =
+        (flags & FLASHW_TIMERNOFG) == FLASHW_TIMERNOFG ? 0 : int(count * timeoutMs);
+    QApplication::alert(w->window(), duration);
+    return wasActive ? TRUE : FALSE;
+}
+
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     MessageBoxRequest request{this, text, caption ? caption : "Error", type};
     // The owner is disabled while the box is open and gets its focus back afterwards; either

@@ -41,6 +41,10 @@ public:
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     HICON SetIcon(HICON icon, BOOL bigIcon);
 
+    // Asks the desktop for attention (the window's urgency hint) until the window is
+    // activated; nothing when it is active. Only FLASHW_TIMERNOFG is kept apart.
+    BOOL FlashWindowEx(DWORD flags, UINT count, UINT timeoutMs);
+
     // Modal; the owner is disabled while the box is open and ticks go on.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 

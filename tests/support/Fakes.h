@@ -72,10 +72,15 @@ public:
     };
     bool Play(const void* image, bool loop) override {
         plays.push_back({image, loop});
+        events.push_back({image, loop});
         return true;
     }
-    void Stop() override { ++stops; }
+    void Stop() override {
+        ++stops;
+        events.push_back({nullptr, false});
+    }
     std::vector<Played> plays;
+    std::vector<Played> events;  // plays and stops (a null image), in order
     int stops = 0;
 };
 
