@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -268,16 +267,11 @@ TEST(ShellModalTest, ExitAnsweredYesReleasesEverythingThenEndsTheProgram) {
     FakeServices fakes;
     RecordingTimerDlg dlg;
     QTemporaryDir dir;
-    const QString wave = dir.filePath("any.WAV");
-    QFile file(wave);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("RIFF\x04\0\0\0WAVE", 12);
-    file.close();
+    const std::string wave = WriteTempFile(dir, "any.WAV", kEmptyWave);
     fakes.boxes.Answer(IDYES);
     bool loaded = false;
     QTimer::singleShot(100, [&] {
-        loaded =
-            dlg.m_waveTime.Load(wave.toStdString()) && dlg.m_waveAlarm.Load(wave.toStdString());
+        loaded = dlg.m_waveTime.Load(wave) && dlg.m_waveAlarm.Load(wave);
         TriggerMenu(dlg, "&Exit");
     });
     dlg.DoModal();  // returns only when the dialog has ended

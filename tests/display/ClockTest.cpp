@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <ctime>
@@ -94,13 +93,7 @@ class ChimeTest : public ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath("time.WAV");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("RIFF\x04\0\0\0WAVE", 12);
-        file.close();
-        ASSERT_TRUE(dlg.m_waveTime.Load(path.toStdString()));
+        ASSERT_TRUE(dlg.m_waveTime.Load(WriteTempFile(dir, "time.WAV", kEmptyWave)));
         dlg.m_btnHour.SetCheck(1);
         dlg.m_btnQuarter.SetCheck(1);
     }

@@ -1,5 +1,4 @@
 // The chime, the alarm at a countdown's end and the four sound boxes on the real dialog.
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "tests/timer/TimerFixture.h"
@@ -10,14 +9,9 @@ class SoundOptionsTest : public TimerFixture {
 protected:
     void SetUp() override {
         TimerFixture::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath("any.WAV");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("RIFF\x04\0\0\0WAVE", 12);
-        file.close();
-        ASSERT_TRUE(dlg.m_waveTime.Load(path.toStdString()));
-        ASSERT_TRUE(dlg.m_waveAlarm.Load(path.toStdString()));
+        const std::string path = WriteTempFile(dir, "any.WAV", kEmptyWave);
+        ASSERT_TRUE(dlg.m_waveTime.Load(path));
+        ASSERT_TRUE(dlg.m_waveAlarm.Load(path));
         fakes.sound.events.clear();
     }
     CButton& Box(int id) { return *static_cast<CButton*>(dlg.GetDlgItem(id)); }

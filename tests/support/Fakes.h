@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 
 class QImage;
+class QTemporaryDir;
 class CDialog;
 
 // A clock the test sets: a wall clock with a time zone, and a boot clock that goes on by
@@ -98,6 +99,11 @@ public:
 // Runs the event loop until the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 void PumpEvents(int ms = 0);
+
+// Writes a file into a temporary folder; its path, or empty when it could not be written.
+std::string WriteTempFile(const QTemporaryDir& dir, const char* name, const std::string& bytes);
+// The smallest RIFF WAVE image: a header without chunks.
+inline const std::string kEmptyWave("RIFF\x04\0\0\0WAVE", 12);
 
 // The client surface of a dialog: what its client device contexts drew.
 const QImage& ClientSurface(const CDialog& dialog);
