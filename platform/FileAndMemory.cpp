@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -7,12 +9,20 @@
 
 BOOL CFile::Open(const char* path, UINT, void*) {
     Close();
-    m_file = path ? std::fopen(path, "rb") : nullptr;
+    if (!path)
+        return FALSE;
+    // Without O_NONBLOCK, opening a FIFO under a sound's name would wait for a writer forever.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FALSE;
     struct stat info {};
-    // Only regular files: a directory or a FIFO under a sound's name is no sound.
-    if (m_file && (fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)))
-        Close();
-    return m_file ? TRUE : FALSE;
+    // Only regular files: a directory, a FIFO or a device under a sound's name is no sound.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(m_file = fdopen(fd, "rb"))) {
+        close(fd);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 unsigned long long CFile::GetLength() const {
