@@ -62,7 +62,9 @@ struct SoundCase {
     const char* test;
     const char* name;
     double seconds;
-    bool endsInSilence;  // a chime dies away; a looped sound need only end at zero
+    int firstMsPeak;  // a soft attack, or the silence where a loop joins
+    bool loops;       // joins itself: its last millisecond is silent too
+    bool diesAway;    // fades out to silence
 };
 
 void PrintTo(const SoundCase& c, std::ostream* out) {
@@ -88,26 +90,36 @@ TEST_P(SoundFile, KeepsTheGeneratorsRules) {
     ASSERT_GT(w.rate, 0);
     EXPECT_NEAR(double(w.samples.size()) / w.rate, c.seconds, 0.1);
 
-    ASSERT_FALSE(w.samples.empty());
-    int peak = 0;
-    for (std::int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
+    const std::size_t ms = std::size_t(w.rate / 1000);
+    ASSERT_GE(w.samples.size(), 50 * ms);
+    auto peakOf = [&](std::size_t first, std::size_t count) {
+        int p = 0;
+        for (std::size_t i = first; i < first + count; ++i)
+            p = std::max(p, std::abs(int(w.samples[i])));
+        return p;
+    };
+    const int peak = peakOf(0, w.samples.size());
     EXPECT_NEAR(Dbfs(peak), -3.0, 1.0) << "peak " << peak;
 
-    // Starting and ending at zero: no click at either end, nor where a loop joins.
+    // Starting and ending at zero: no click at either end.
     constexpr int kNearZero = 64;
     EXPECT_LE(std::abs(w.samples.front()), kNearZero);
     EXPECT_LE(std::abs(w.samples.back()), kNearZero);
-
-    if (c.endsInSilence) {
-        const std::size_t tail = std::size_t(w.rate / 20);
+    EXPECT_LE(peakOf(0, ms), c.firstMsPeak) << "the first millisecond";
+    if (c.loops) {
+        EXPECT_LE(peakOf(w.samples.size() - ms, ms), kNearZero) << "the last millisecond";
+    }
+    if (c.diesAway) {
         double energy = 0;
-        for (std::size_t i = w.samples.size() - tail; i < w.samples.size(); ++i)
+        for (std::size_t i = w.samples.size() - 50 * ms; i < w.samples.size(); ++i)
             energy += double(w.samples[i]) * w.samples[i];
-        EXPECT_LT(Dbfs(std::sqrt(energy / double(tail))), -60.0) << "the last 50 ms";
+        EXPECT_LT(Dbfs(std::sqrt(energy / double(50 * ms))), -60.0) << "the last 50 ms";
     }
 }
 
-const SoundCase kSounds[] = {{"Chime", "time.WAV", 1.5, true}, {"Alarm", "alarm.WAV", 1.0, false}};
+// A soft attack stays below -20 dBFS in its first millisecond.
+const SoundCase kSounds[] = {{"Chime", "time.WAV", 1.5, 3277, false, true},
+                             {"Alarm", "alarm.WAV", 1.0, 64, true, false}};
 
 INSTANTIATE_TEST_SUITE_P(Committed, SoundFile, ::testing::ValuesIn(kSounds),
                          [](const auto& info) { return std::string(info.param.test); });
