@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "File.h"
 #include "GlobalMemory.h"
@@ -40,6 +41,28 @@ void CFile::Close() {
     if (m_file)
         std::fclose(m_file);
     m_file = nullptr;
+}
+
+std::vector<std::string> AfxDataFolders() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders;
+    std::error_code error;
+    if (const fs::path cwd = fs::current_path(error); !error)
+        folders.push_back(cwd.string());
+    if (const fs::path exe = fs::read_symlink("/proc/self/exe", error); !error)
+        folders.push_back(exe.parent_path().string());
+    folders.push_back(VANTICK_DATA_DIR);
+    return folders;
+}
+
+CString AfxFindDataFile(const char* name, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
+        std::error_code error;
+        if (std::filesystem::exists(path, error))
+            return path.string();
+    }
+    return name;
 }
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {

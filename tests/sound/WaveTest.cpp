@@ -248,27 +248,71 @@ TEST(GlobalMemoryTest, AFixedBlockIsItsOwnAddress) {
     }
 }
 
-// A FIFO under a sound's name in the working directory must not hold up the start.
-TEST(WaveStartTest, FifosUnderTheSoundsNamesDoNotHoldUpTheStart) {
+enum class CwdHas { kNothing, kOwnFiles, kFifos };
+
+struct StartCase {
+    const char* test;
+    CwdHas cwdHas;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.test;
+}
+
+std::string ReadPrefix(const fs::path& path, std::size_t bytes) {
+    std::string s(bytes, '\0');
+    std::ifstream(path, std::ios::binary).read(s.data(), std::streamsize(bytes));
+    return s;
+}
+
+class WaveStart : public ::testing::TestWithParam<StartCase> {};
+
+// The build puts our sounds beside this binary as beside the program's; a user's own files
+// in the working directory win; FIFOs there must not hold up the start.
+TEST_P(WaveStart, LoadsTheSoundsFoundFirstWithoutBlocking) {
+    const CwdHas cwdHas = GetParam().cwdHas;
     FakeServices fakes;
     QTemporaryDir dir;
     const fs::path folder = dir.path().toStdString();
-    for (const char* name : {"time.WAV", "alarm.WAV"})
-        ASSERT_EQ(mkfifo((folder / name).c_str(), 0600), 0);
+    const char* names[] = {"time.WAV", "alarm.WAV"};
+    constexpr std::size_t kPrefix = 16;  // tells all four files apart
+    for (const char* name : names) {
+        if (cwdHas == CwdHas::kOwnFiles)
+            WriteFile(folder / name, std::string("RIFF\x08\0\0\0", 8) + name);
+        if (cwdHas == CwdHas::kFifos) {
+            ASSERT_EQ(mkfifo((folder / name).c_str(), 0600), 0);
+        }
+    }
     ScopedCwd cwd(folder);
 
     CTimerDlg dlg;
-    bool timeReleased = false;
-    bool alarmReleased = false;
+    bool released[2] = {};
     {
-        FifoWatchdog time(folder / "time.WAV", timeReleased);
-        FifoWatchdog alarm(folder / "alarm.WAV", alarmReleased);
+        FifoWatchdog time(folder / names[0], released[0]);
+        FifoWatchdog alarm(folder / names[1], released[1]);
         ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
     }
-    EXPECT_FALSE(timeReleased) << "the start blocked opening the FIFO time.WAV";
-    EXPECT_FALSE(alarmReleased) << "the start blocked opening the FIFO alarm.WAV";
-    EXPECT_FALSE(dlg.m_waveTime.IsLoaded());
-    EXPECT_FALSE(dlg.m_waveAlarm.IsLoaded());
+    const CWave* waves[] = {&dlg.m_waveTime, &dlg.m_waveAlarm};
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(released[i]) << "the start blocked opening the FIFO " << names[i];
+        if (cwdHas == CwdHas::kFifos) {
+            EXPECT_FALSE(waves[i]->IsLoaded()) << names[i];
+            continue;
+        }
+        ASSERT_TRUE(waves[i]->IsLoaded()) << names[i];
+        const fs::path expected = cwdHas == CwdHas::kOwnFiles
+                                      ? folder / names[i]
+                                      : fs::path(VANTICK_SOUNDS_DIR) / names[i];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(waves[i]->Data()), kPrefix),
+                  ReadPrefix(expected, kPrefix))
+            << names[i];
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cwd, WaveStart,
+                         ::testing::Values(StartCase{"Nothing", CwdHas::kNothing},
+                                           StartCase{"OwnFiles", CwdHas::kOwnFiles},
+                                           StartCase{"Fifos", CwdHas::kFifos}),
+                         [](const auto& info) { return std::string(info.param.test); });
 
 }  // namespace
