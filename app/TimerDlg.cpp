@@ -2,6 +2,7 @@
 
 #include "platform/DataExchange.h"
 #include "platform/DialogTemplate.h"
+#include "platform/File.h"
 #include "platform/SpinButtonCtrl.h"
 #include "platform/WinApp.h"
 
@@ -112,8 +113,8 @@ BOOL CTimerDlg::OnInitDialog() {
 
     SetModeRadios();
 
-    m_waveTime.Load("time.WAV");
-    m_waveAlarm.Load("alarm.WAV");
+    m_waveTime.Load(AfxFindDataFile("time.WAV"));
+    m_waveAlarm.Load(AfxFindDataFile("alarm.WAV"));
 
     int top = 0;
     int left = 0;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "String.h"
 #include "Types.h"
 
 // A file read whole by the program.
@@ -22,3 +25,12 @@ public:
 private:
     std::FILE* m_file = nullptr;
 };
+
+// Where the program's own files are looked for, in order: the working directory (a user's
+// own files win), beside the executable, the installed data directory.
+std::vector<std::string> AfxDataFolders();
+
+// The first folder's path of the name, by presence alone (opening could block); the bare name
+// when no folder has it.
+CString AfxFindDataFile(const char* name,
+                        const std::vector<std::string>& folders = AfxDataFolders());

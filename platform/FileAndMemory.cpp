@@ -1,18 +1,29 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "File.h"
 #include "GlobalMemory.h"
 
 BOOL CFile::Open(const char* path, UINT, void*) {
     Close();
-    m_file = path ? std::fopen(path, "rb") : nullptr;
+    if (!path)
+        return FALSE;
+    // Without O_NONBLOCK, opening a FIFO under a sound's name would wait for a writer forever.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FALSE;
     struct stat info {};
-    // Only regular files: a directory or a FIFO under a sound's name is no sound.
-    if (m_file && (fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)))
-        Close();
-    return m_file ? TRUE : FALSE;
+    // Only regular files: a directory, a FIFO or a device under a sound's name is no sound.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(m_file = fdopen(fd, "rb"))) {
+        close(fd);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 unsigned long long CFile::GetLength() const {
@@ -30,6 +41,28 @@ void CFile::Close() {
     if (m_file)
         std::fclose(m_file);
     m_file = nullptr;
+}
+
+std::vector<std::string> AfxDataFolders() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders;
+    std::error_code error;
+    if (const fs::path cwd = fs::current_path(error); !error)
+        folders.push_back(cwd.string());
+    if (const fs::path exe = fs::read_symlink("/proc/self/exe", error); !error)
+        folders.push_back(exe.parent_path().string());
+    folders.push_back(VANTICK_DATA_DIR);
+    return folders;
+}
+
+CString AfxFindDataFile(const char* name, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
+        std::error_code error;
+        if (std::filesystem::exists(path, error))
+            return path.string();
+    }
+    return name;
 }
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
