@@ -227,8 +227,9 @@ protected:
 
     // Plays the image looped and returns once it sounds: its first frame's index.
     std::size_t StartLoop(const Bytes& image) {
+        const std::size_t before = FramesWritten();  // the sound may be written at once
         EXPECT_TRUE(Output().Play(image.data(), true));
-        const std::size_t start = WaitForSound(FramesWritten());
+        const std::size_t start = WaitForSound(before);
         EXPECT_NE(start, SIZE_MAX);
         return start;
     }
@@ -274,8 +275,9 @@ TEST_F(SoundOutputTest, ALoopRepeatsUntilStopAndNothingOfItFollows) {
     ExpectLoopStopped(start, FromMono(kA), stopped);
     Output().Stop();  // again: harmless
 
+    const std::size_t before = FramesWritten();
     ASSERT_TRUE(Output().Play(image.data(), false)) << "plays again after a stop";
-    EXPECT_NE(WaitForSound(FramesWritten()), SIZE_MAX);
+    EXPECT_NE(WaitForSound(before), SIZE_MAX);
 }
 
 TEST_F(SoundOutputTest, ASinglePlayCutsOffALoopForGood) {
@@ -325,8 +327,9 @@ TEST_F(SoundOutputTest, CWaveAndPlaySoundAStopTheOneSoundFromAnyPlayer) {
         CWave playing, other, empty;
         ASSERT_TRUE(playing.Load(pathA));
         ASSERT_TRUE(other.Load(pathB));
+        const std::size_t before = FramesWritten();
         ASSERT_TRUE(playing.Play(TRUE));
-        const std::size_t start = WaitForSound(FramesWritten());
+        const std::size_t start = WaitForSound(before);
         ASSERT_NE(start, SIZE_MAX);
         c.silence(playing, other, empty);
         ExpectLoopStopped(start, FromMono(kA), FramesWritten());
