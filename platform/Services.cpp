@@ -10,7 +10,7 @@
 #include <QWindow>
 #include <ctime>
 
-#include "Sound.h"
+#include "SdlSoundOutput.h"
 #include "Wnd.h"
 
 namespace {
@@ -114,16 +114,8 @@ public:
     }
 };
 
-// No sound device is driven yet: every sound is silent and play reports it.
-class SilentOutput : public ISoundOutput {
-public:
-    bool Play(const void*, bool) override { return false; }
-    void Stop() override {}
-};
-
 SystemClock g_systemClock;
-SilentOutput g_silentOutput;
-ISoundOutput* g_soundOutput = &g_silentOutput;
+ISoundOutput* g_soundOutput = nullptr;
 QtMessageBoxes g_qtMessageBoxes;
 PrimaryScreen g_primaryScreen;
 IClock* g_clock = &g_systemClock;
@@ -144,7 +136,7 @@ IScreen& Screen() {
     return *g_screen;
 }
 ISoundOutput& SoundOutput() {
-    return *g_soundOutput;
+    return g_soundOutput ? *g_soundOutput : DefaultSoundOutput();
 }
 
 void SetClock(IClock* clock) {
@@ -157,17 +149,7 @@ void SetScreen(IScreen* screen) {
     g_screen = screen ? screen : &g_primaryScreen;
 }
 void SetSoundOutput(ISoundOutput* output) {
-    g_soundOutput = output ? output : &g_silentOutput;
+    g_soundOutput = output;
 }
 
 }  // namespace Services
-
-BOOL PlaySoundA(const void* sound, void*, DWORD flags) {
-    if (!sound) {
-        Services::SoundOutput().Stop();
-        return TRUE;
-    }
-    if (!(flags & SND_MEMORY))
-        return FALSE;  // the program plays only images it holds
-    return Services::SoundOutput().Play(sound, (flags & SND_LOOP) != 0) ? TRUE : FALSE;
-}

@@ -15,14 +15,19 @@ wm_running() {
 }
 
 start_desktop() {
-    local n
+    local number
     trap stop_desktop EXIT
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    export DISPLAY=":$n"
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb takes a free display itself and says which: tests started together each get one.
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     XVFB_PID=$!
+    for _ in $(seq 300); do
+        [ -s "$number" ] && break
+        sleep 0.1
+    done
+    [ -s "$number" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$number")"
+    rm -f "$number"
     for _ in $(seq 300); do
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1

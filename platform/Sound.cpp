@@ -1,0 +1,207 @@
+#include "Sound.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "SdlSoundOutput.h"
+
+namespace {
+
+// Near 10 ms at 48 kHz, so that a chime starts at once.
+constexpr int kRate = 48000;
+constexpr Uint16 kBufferFrames = 512;
+// No file the program loads is larger (see CWave::Load); a larger claim is a broken header.
+constexpr std::size_t kMaxImage = 0x7FFFFFFF;
+
+std::uint32_t Le32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+// The whole image's length as its RIFF header claims it, or 0. Only the claimed bytes are
+// the caller's; the magic is compared a byte at a time, so a buffer shorter than it is read
+// no further than its first byte that differs.
+std::size_t ImageLength(const unsigned char* p) {
+    static constexpr char kRiff[4] = {'R', 'I', 'F', 'F'};
+    for (char c : kRiff) {
+        if (*p++ != static_cast<unsigned char>(c))
+            return 0;
+    }
+    const std::size_t length = std::size_t(Le32(p)) + 8;
+    return length <= kMaxImage ? length : 0;
+}
+
+// Every chunk lies within the image (a last odd chunk may lack its pad byte), so no chunk
+// size makes the decoder reach past the end or allocate for data that is not there.
+bool ChunksFit(const unsigned char* p, std::size_t length) {
+    if (length < 12 || std::memcmp(p + 8, "WAVE", 4) != 0)
+        return false;
+    std::size_t at = 12;
+    while (length - at >= 8) {
+        const std::size_t size = Le32(p + at + 4);
+        if (size > length - at - 8)
+            return false;
+        at += 8 + size;
+        if (size % 2 == 1 && at < length)
+            ++at;
+    }
+    return true;
+}
+
+// alsa-lib, which SDL tries when there is no sound server, reports a machine without a sound
+// card on stderr; for us that is no error. The library stays loaded with its handler.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = decltype(&IgnoreAlsaError);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+}
+
+}  // namespace
+
+SdlSoundOutput::~SdlSoundOutput() {
+    if (m_state != State::Open)
+        return;
+    SDL_CloseAudioDevice(m_device);  // joins the audio thread
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSoundOutput::Open() {
+    if (m_state != State::Closed)
+        return m_state == State::Open;
+    m_state = State::Unavailable;
+    // Otherwise SDL's event subsystem, which audio brings up, takes SIGINT and SIGTERM.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    QuietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    // Float is what SDL converts through, so integer sounds arrive exactly; any change the
+    // device asks for is taken here, once per sound, instead of on the audio thread.
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &SdlSoundOutput::Mix;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (m_device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    m_sdlFormat = have.format;
+    m_silence = have.silence;
+    m_format = {have.freq, have.channels, int(SDL_AUDIO_BITSIZE(have.format)),
+                SDL_AUDIO_ISFLOAT(have.format) != 0, have.samples};
+    m_state = State::Open;
+    SDL_PauseAudioDevice(m_device, 0);
+    return true;
+}
+
+bool SdlSoundOutput::Decode(const void* image, std::vector<std::uint8_t>& out) const {
+    const auto* bytes = static_cast<const unsigned char*>(image);
+    const std::size_t length = ImageLength(bytes);
+    if (length == 0 || !ChunksFit(bytes, length))
+        return false;
+    SDL_RWops* source = SDL_RWFromConstMem(image, int(length));
+    if (!source)
+        return false;
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 size = 0;
+    if (!SDL_LoadWAV_RW(source, 1, &spec, &samples, &size))
+        return false;
+    SDL_AudioCVT cvt{};
+    const int conversion = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                             m_sdlFormat, Uint8(m_format.channels), m_format.rate);
+    bool ok = conversion >= 0 && std::uint64_t(size) * unsigned(cvt.len_mult) <= INT_MAX;
+    if (ok) {
+        try {
+            out.assign(samples, samples + size);
+            out.resize(std::size_t(size) * unsigned(cvt.len_mult));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    SDL_FreeWAV(samples);
+    if (!ok)
+        return false;
+    if (conversion > 0 && size > 0) {
+        cvt.buf = out.data();
+        cvt.len = int(size);
+        if (SDL_ConvertAudio(&cvt) != 0)
+            return false;
+        size = Uint32(cvt.len_cvt);
+    }
+    out.resize(size);
+    return true;
+}
+
+// The old sound leaves the audio thread under the lock and is freed after it.
+void SdlSoundOutput::Swap(std::vector<std::uint8_t>& sound, bool loop) {
+    SDL_LockAudioDevice(m_device);
+    m_sound.swap(sound);
+    m_position = 0;
+    m_loop = loop;
+    SDL_UnlockAudioDevice(m_device);
+}
+
+bool SdlSoundOutput::Play(const void* image, bool loop) {
+    if (!Open())
+        return false;
+    std::vector<std::uint8_t> sound;
+    if (!Decode(image, sound)) {
+        Stop();
+        return false;
+    }
+    Swap(sound, loop);
+    return true;
+}
+
+void SdlSoundOutput::Stop() {
+    if (m_state != State::Open)
+        return;
+    std::vector<std::uint8_t> none;
+    Swap(none, false);
+}
+
+void SdlSoundOutput::Mix(void* self, std::uint8_t* out, int length) {
+    auto& output = *static_cast<SdlSoundOutput*>(self);
+    const std::vector<std::uint8_t>& sound = output.m_sound;
+    std::size_t done = 0;
+    const auto wanted = std::size_t(length);
+    while (done < wanted && output.m_position < sound.size()) {
+        const std::size_t n = std::min(wanted - done, sound.size() - output.m_position);
+        std::memcpy(out + done, sound.data() + output.m_position, n);
+        done += n;
+        output.m_position += n;
+        if (output.m_position == sound.size() && output.m_loop)
+            output.m_position = 0;
+    }
+    std::memset(out + done, output.m_silence, wanted - done);
+}
+
+ISoundOutput& DefaultSoundOutput() {
+    static SdlSoundOutput output;
+    return output;
+}
+
+BOOL PlaySoundA(const void* sound, void*, DWORD flags) {
+    if (!sound) {
+        Services::SoundOutput().Stop();
+        return TRUE;
+    }
+    if (!(flags & SND_MEMORY))
+        return FALSE;  // the program plays only images it holds
+    return Services::SoundOutput().Play(sound, (flags & SND_LOOP) != 0) ? TRUE : FALSE;
+}
