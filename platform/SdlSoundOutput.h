@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QTimer>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,7 +10,8 @@
 
 // The sound output on SDL's audio subsystem; SDL's environment variables choose the driver
 // (SDL_AUDIODRIVER, and SDL_DISKAUDIOFILE for the disk driver the tests read). The device
-// opens on the first play and stays open; when it cannot open, every play fails quietly.
+// opens on a play and closes once it has been quiet for a while, as an open device wakes the
+// process every buffer; when it cannot open, every play fails quietly.
 // Only this file's implementation speaks to SDL.
 class SdlSoundOutput : public ISoundOutput {
 public:
@@ -29,19 +32,28 @@ public:
     bool Play(const void* image, bool loop) override;
     void Stop() override;
 
-    // Zero until the device is open.
+    // Zero until the device is first open.
     const DeviceFormat& Device() const { return m_format; }
+    bool IsDeviceOpen() const { return m_state == State::Open; }
+    // How long the device stays open with nothing to play.
+    void SetQuietTime(int ms) { m_quietMs = ms; }
 
 private:
     enum class State { Closed, Open, Unavailable };
 
     bool Open();
+    void Close();
+    // Closes the device once the sound, and the quiet time after it, are over.
+    void CloseWhenQuiet(std::size_t soundBytes);
     bool Decode(const void* image, std::vector<std::uint8_t>& out) const;
     void Swap(std::vector<std::uint8_t>& sound, bool loop);
     static void Mix(void* self, std::uint8_t* out, int length);
 
     State m_state = State::Closed;
+    bool m_audioReady = false;  // SDL's audio subsystem is up
     std::uint32_t m_device = 0;
+    QPointer<QTimer> m_quiet;  // the application's child: gone with the event loop
+    int m_quietMs = 2000;
     std::uint16_t m_sdlFormat = 0;
     std::uint8_t m_silence = 0;
     DeviceFormat m_format;

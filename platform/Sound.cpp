@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -69,21 +70,48 @@ void QuietAlsa() {
 }  // namespace
 
 SdlSoundOutput::~SdlSoundOutput() {
+    delete m_quiet.data();
+    Close();
+    if (m_audioReady)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSoundOutput::Close() {
     if (m_state != State::Open)
         return;
     SDL_CloseAudioDevice(m_device);  // joins the audio thread
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_device = 0;
+    m_sound.clear();
+    m_state = State::Closed;
+}
+
+void SdlSoundOutput::CloseWhenQuiet(std::size_t soundBytes) {
+    if (!m_quiet && QCoreApplication::instance()) {
+        m_quiet = new QTimer(QCoreApplication::instance());
+        m_quiet->setSingleShot(true);
+        QObject::connect(m_quiet, &QTimer::timeout, m_quiet, [this] { Close(); });
+    }
+    if (!m_quiet)
+        return;
+    const int frameBytes = m_format.channels * m_format.bitsPerSample / 8;
+    const long long soundMs =
+        frameBytes > 0 ? (long long)(soundBytes / std::size_t(frameBytes)) * 1000 / m_format.rate
+                       : 0;
+    m_quiet->start(int(std::min<long long>(soundMs + m_quietMs, INT_MAX)));
 }
 
 bool SdlSoundOutput::Open() {
     if (m_state != State::Closed)
         return m_state == State::Open;
     m_state = State::Unavailable;
-    // Otherwise SDL's event subsystem, which audio brings up, takes SIGINT and SIGTERM.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    QuietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+    if (!m_audioReady) {
+        // Otherwise SDL's event subsystem, which audio brings up, takes SIGINT and SIGTERM.
+        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+        QuietAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        m_audioReady = true;
+    }
     // Float is what SDL converts through, so integer sounds arrive exactly; any change the
     // device asks for is taken here, once per sound, instead of on the audio thread.
     SDL_AudioSpec want{};
@@ -95,10 +123,8 @@ bool SdlSoundOutput::Open() {
     want.userdata = this;
     SDL_AudioSpec have{};
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (m_device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_device == 0)
         return false;
-    }
     m_sdlFormat = have.format;
     m_silence = have.silence;
     m_format = {have.freq, have.channels, int(SDL_AUDIO_BITSIZE(have.format)),
@@ -164,7 +190,12 @@ bool SdlSoundOutput::Play(const void* image, bool loop) {
         Stop();
         return false;
     }
+    const std::size_t bytes = sound.size();
     Swap(sound, loop);
+    if (loop && m_quiet)
+        m_quiet->stop();
+    else if (!loop)
+        CloseWhenQuiet(bytes);
     return true;
 }
 
@@ -173,6 +204,7 @@ void SdlSoundOutput::Stop() {
         return;
     std::vector<std::uint8_t> none;
     Swap(none, false);
+    CloseWhenQuiet(0);
 }
 
 void SdlSoundOutput::Mix(void* self, std::uint8_t* out, int length) {

@@ -19,6 +19,7 @@
 #include "platform/SdlSoundOutput.h"
 #include "platform/Sound.h"
 #include "sound/Wave.h"
+#include "tests/support/Fakes.h"
 
 namespace {
 
@@ -278,6 +279,23 @@ TEST_F(SoundOutputTest, ALoopRepeatsUntilStopAndNothingOfItFollows) {
     const std::size_t before = FramesWritten();
     ASSERT_TRUE(Output().Play(image.data(), false)) << "plays again after a stop";
     EXPECT_NE(WaitForSound(before), SIZE_MAX);
+}
+
+// An open device wakes the process every buffer: it closes once quiet and opens again to play.
+TEST_F(SoundOutputTest, TheDeviceClosesWhenQuietAndOpensAgainToPlay) {
+    Output().SetQuietTime(100);
+    const Bytes image = Pcm16(kA);
+    ASSERT_TRUE(Output().Play(image.data(), true));
+    PumpEvents(300);
+    EXPECT_TRUE(Output().IsDeviceOpen()) << "a loop keeps it open";
+    Output().Stop();
+    ASSERT_TRUE(PumpUntil([&] { return !Output().IsDeviceOpen(); }));
+
+    ASSERT_TRUE(Output().Play(image.data(), false));
+    EXPECT_TRUE(Output().IsDeviceOpen());
+    EXPECT_NE(WaitForSound(), SIZE_MAX) << "the device wrote again";
+    ASSERT_TRUE(PumpUntil([&] { return !Output().IsDeviceOpen(); }))
+        << "a single play closes it after the sound";
 }
 
 TEST_F(SoundOutputTest, ASinglePlayCutsOffALoopForGood) {
