@@ -33,14 +33,25 @@ start_desktop() {
         sleep 0.1
     done
     xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    # A window mapped while the window manager is still starting may never be managed.
-    for _ in $(seq 300); do
-        wm_running && break
-        sleep 0.1
+    # A window mapped while the window manager is still starting may never be managed. On a
+    # loaded machine openbox has once failed to come up: it gets three tries, and its output
+    # is kept for the report.
+    WM_LOG=$(mktemp)
+    local try
+    for try in 1 2 3; do
+        openbox --sm-disable >>"$WM_LOG" 2>&1 &
+        WM_PID=$!
+        for _ in $(seq 150); do
+            wm_running && return 0
+            kill -0 "$WM_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        echo "openbox try $try on $DISPLAY: not up" >>"$WM_LOG"
+        kill "$WM_PID" 2>/dev/null
+        wait "$WM_PID" 2>/dev/null
     done
-    wm_running || fail "openbox did not start on $DISPLAY"
+    sed 's/^/  openbox: /' "$WM_LOG" >&2
+    fail "openbox did not start on $DISPLAY"
 }
 
 stop_desktop() {
