@@ -1,6 +1,7 @@
 #include "Services.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -137,6 +138,26 @@ IScreen& Screen() {
 }
 ISoundOutput& SoundOutput() {
     return g_soundOutput ? *g_soundOutput : DefaultSoundOutput();
+}
+
+namespace {
+QString& ProfileOverride() {
+    static QString path;
+    return path;
+}
+}  // namespace
+
+QString ProfilePath() {
+    if (!ProfileOverride().isEmpty())
+        return ProfileOverride();
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/vantick/vantick.ini");
+}
+
+void SetProfilePath(const QString& path) {
+    ProfileOverride() = path;
 }
 
 void SetClock(IClock* clock) {

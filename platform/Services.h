@@ -7,6 +7,7 @@
 #include "Types.h"
 
 class CWnd;
+class QString;
 
 // The outside world, in one place, so that tests can put fakes in.
 
@@ -54,6 +55,9 @@ public:
 namespace Services {
 
 IClock& Clock();
+// The profile file; tests put it in a folder of their own.
+QString ProfilePath();
+void SetProfilePath(const QString& path);
 IMessageBoxPresenter& MessageBoxes();
 IScreen& Screen();
 ISoundOutput& SoundOutput();
