@@ -30,8 +30,6 @@ const MsgMapEntry kTimerDlgEntries[] = {
 
 const MessageMap kTimerDlgMap{&CDialog::kMessageMap, kTimerDlgEntries};
 
-constexpr int kWindowWidth = 386;
-constexpr int kWindowHeight = 294;
 
 CSpinButtonCtrl* Spin(CDialog* dlg, int id) {
     return static_cast<CSpinButtonCtrl*>(dlg->GetDlgItem(id));

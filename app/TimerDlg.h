@@ -21,6 +21,9 @@ public:
     static constexpr UINT_PTR kTickTimer = 200;
     static constexpr UINT kTickMs = 50;
     static constexpr int kLargestTimerValue = 3599999;  // 99:59:59.9
+    // The window's fixed outer size.
+    static constexpr int kWindowWidth = 386;
+    static constexpr int kWindowHeight = 294;
     // What the end of every tick turns into 0.
     static bool ClampsToZero(int value) { return value <= 0 || value > kLargestTimerValue; }
 

@@ -174,3 +174,8 @@ void SetSoundOutput(ISoundOutput* output) {
 }
 
 }  // namespace Services
+
+int GetSystemMetrics(int index) {
+    const CSize size = Services::Screen().PrimarySize();
+    return index == SM_CXSCREEN ? size.cx : index == SM_CYSCREEN ? size.cy : 0;
+}

@@ -109,6 +109,8 @@ constexpr UINT ID_HELP = 0xE146;
 // Screen metrics.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+// The primary screen's width or height in pixels, from the screen service; 0 otherwise.
+int GetSystemMetrics(int index);
 
 // Window placement.
 constexpr UINT SWP_NOSIZE = 0x0001;

@@ -56,6 +56,12 @@ FakeServices::FakeServices() {
     Services::SetMessageBoxes(&boxes);
     Services::SetScreen(&screen);
     Services::SetSoundOutput(&sound);
+    profileDir = std::make_unique<QTemporaryDir>();
+    Services::SetProfilePath(profileDir->filePath("vantick/vantick.ini"));
+}
+
+QString FakeServices::ProfilePath() const {
+    return profileDir->filePath("vantick/vantick.ini");
 }
 
 FakeServices::~FakeServices() {
@@ -64,6 +70,7 @@ FakeServices::~FakeServices() {
     Services::SetMessageBoxes(nullptr);
     Services::SetScreen(nullptr);
     Services::SetSoundOutput(nullptr);
+    Services::SetProfilePath(QString());
 }
 
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,9 @@ public:
     ScriptedMessageBoxes boxes;
     FakeScreen screen;
     RecordingSoundOutput sound;
+    // The profile lives here for the test.
+    std::unique_ptr<QTemporaryDir> profileDir;
+    QString ProfilePath() const;
 };
 
 // Runs the event loop until the condition holds or the time is up.
