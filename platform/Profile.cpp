@@ -35,14 +35,13 @@ std::string_view Trim(std::string_view s) {
 
 // A line without its line end, split into what the profile cares about.
 struct Line {
-    std::string_view text;
     std::optional<std::string_view> section;  // "[name]"
     std::optional<std::string_view> key;      // "key=value"
     std::string_view value;
 };
 
 Line Parse(std::string_view text) {
-    Line line{text, {}, {}, {}};
+    Line line;
     const std::string_view t = Trim(text);
     if (t.size() >= 2 && t.front() == '[') {
         if (const auto close = t.find(']'); close != std::string_view::npos)
@@ -54,7 +53,7 @@ Line Parse(std::string_view text) {
     return line;
 }
 
-// The file as lines, each with its own line end; nothing when it exists but cannot be read.
+// The file's bytes (none for a missing file); nothing when it exists but cannot be read.
 std::optional<std::string> ReadProfile(const QString& path) {
     QFile file(path);
     if (!file.exists())
@@ -149,6 +148,7 @@ BOOL WriteProfileStringA(const char* section, const char* key, const char* value
     const std::string eol = all->find("\r\n") != std::string::npos ? "\r\n" : "\n";
     const Place place = Find(lines, section, key);
 
+    const std::size_t insertAt = place.sectionLine ? place.insertAt : lines.size();
     std::vector<std::string> added;
     std::string replaced;
     if (place.keyLine) {
@@ -160,18 +160,14 @@ BOOL WriteProfileStringA(const char* section, const char* key, const char* value
                    std::string(old.substr(text.size()));
         lines[*place.keyLine] = replaced;
     } else {
-        if (!place.sectionLine && !lines.empty() && lines.back().back() != '\n')
+        if (insertAt == lines.size() && !lines.empty() && lines.back().back() != '\n')
             added.push_back(eol);  // the last line gets its end before anything follows
-        else if (place.sectionLine && place.insertAt == lines.size() && !lines.empty() &&
-                 lines.back().back() != '\n')
-            added.push_back(eol);
         if (!place.sectionLine)
             added.push_back("[" + std::string(section) + "]" + eol);
         added.push_back(std::string(key) + "=" + (value ? value : "") + eol);
     }
 
     std::string out;
-    const std::size_t insertAt = place.sectionLine ? place.insertAt : lines.size();
     for (std::size_t i = 0; i <= lines.size(); ++i) {
         if (i == insertAt)
             for (const std::string& a : added) out += a;
