@@ -26,6 +26,8 @@ const MsgMapEntry kTimerDlgEntries[] = {
     OnBnClicked(IDC_ALARM, &CTimerDlg::OnAlarm),
     OnBnClicked(IDC_HOUR, &CTimerDlg::OnHour),
     OnBnClicked(IDC_QUARTER, &CTimerDlg::OnQuarter),
+    // F1: the Introduction is our help.
+    OnCommand(ID_HELP, &CTimerDlg::OnIntroduction),
 };
 
 const MessageMap kTimerDlgMap{&CDialog::kMessageMap, kTimerDlgEntries};

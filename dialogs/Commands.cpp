@@ -1,5 +1,14 @@
 #include "app/TimerDlg.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/IntroDlg.h"
 
-// The About box and the Introduction come with the information dialogs.
-void CTimerDlg::OnAbout() {}
-void CTimerDlg::OnIntroduction() {}
+// No parent: the application's main window, this dialog, becomes the owner.
+void CTimerDlg::OnAbout() {
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
+void CTimerDlg::OnIntroduction() {
+    CIntroDlg dlg;
+    dlg.DoModal();
+}

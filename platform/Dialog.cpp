@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QWindow>
 
+#include "Bitmap.h"
 #include "Button.h"
 #include "DialogTemplate.h"
 #include "Edit.h"
@@ -58,9 +60,12 @@ bool TextFits(const DialogItemTemplate& item, const QFontMetrics& fm, const QSty
     const QString text = WithoutMnemonic(item.text);
     if (text.isEmpty())
         return true;
+    const QStringList lines = text.split('\n');
     const QRect r = PixelRect(item);
-    return fm.horizontalAdvance(text) + TextAllowance(item, style) <= r.width() &&
-           fm.height() <= r.height();
+    for (const QString& line : lines)
+        if (fm.horizontalAdvance(line) + TextAllowance(item, style) > r.width())
+            return false;
+    return fm.height() + (lines.size() - 1) * fm.lineSpacing() <= r.height();
 }
 
 // The desktop's sans serif at the largest size, up to the template's 8 points at 96 dpi,
@@ -300,6 +305,27 @@ bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
     return msg.wParam != 0 && m_owner->PreTranslateMessage(&msg);
 }
 
+void SetTransientOwner(QWidget* window, const QWidget* owner) {
+    window->winId();
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
+}
+
+namespace {
+// A modal dialog opens centred on its owner, within the owner's screen.
+void PlaceOverOwner(QWidget* frame, const QWidget* owner) {
+    SetTransientOwner(frame, owner);
+    QRect r(QPoint(), frame->size());
+    r.moveCenter(owner->window()->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+        r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+    }
+    frame->move(r.topLeft());
+}
+}  // namespace
+
 // ---- CDialog ----
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
@@ -332,6 +358,18 @@ QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const
             }
             break;
         case ControlClass::Edit: {
+            if (Has(item.style, Style::Multiline)) {
+                auto* edit = new TextEdit(client, Has(item.style, Style::WantReturn));
+                edit->SetText(text);
+                edit->setReadOnly(Has(item.style, Style::ReadOnly));
+                if (!Has(item.style, Style::Border))
+                    edit->setFrameShape(QFrame::NoFrame);
+                edit->setVerticalScrollBarPolicy(Has(item.style, Style::VScroll)
+                                                     ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+                w = edit;
+                break;
+            }
             auto* edit = new LineEdit(client);
             edit->setText(text);
             edit->setFrame(Has(item.style, Style::Border));
@@ -344,6 +382,12 @@ QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const
             break;
         }
         case ControlClass::Static: {
+            if (Has(item.style, Style::StaticBitmap)) {
+                CBitmap picture;
+                picture.LoadBitmap(UINT(item.resource));
+                w = new BitmapStatic(picture.IsEmpty() ? QImage() : *picture.Image(), client);
+                break;
+            }
             auto* label = new QLabel(text, client);
             label->setAlignment(
                 (Has(item.style, Style::StaticCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
@@ -529,6 +573,8 @@ int CDialog::DoModal() {
     if (disableOwner)
         owner->EnableWindow(FALSE);
     if (!m_ended && HasWindow()) {
+        if (owner && owner->HasWindow() && !GetWidget()->isVisible())
+            PlaceOverOwner(GetWidget(), owner->GetWidget());
         if (!GetWidget()->isVisible())
             GetWidget()->show();
         QEventLoop loop;
@@ -578,6 +624,9 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
             HandleCommand(ID_HELP, 0, false);
             return TRUE;
         case VK_RETURN: {
+            if (auto* text = qobject_cast<TextEdit*>(QApplication::focusWidget());
+                text && text->KeepsEnter())
+                return FALSE;
             auto* button = qobject_cast<PushButton*>(QApplication::focusWidget());
             if (button && button->window() == GetWidget())
                 button->click();

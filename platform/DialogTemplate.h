@@ -48,6 +48,7 @@ constexpr DWORD None = 0;
 constexpr DWORD Right = 1u << 0;  // right-aligned text
 constexpr DWORD AppWindow = 1u << 1;
 constexpr DWORD StaticEdge = 1u << 2;
+constexpr DWORD ClientEdge = 1u << 3;
 }  // namespace ExStyle
 
 // Window styles of a dialog frame.

@@ -13,6 +13,7 @@
 
 #include "SdlSoundOutput.h"
 #include "Wnd.h"
+#include "widgets/DialogFrame.h"
 
 namespace {
 
@@ -86,11 +87,8 @@ public:
         MessageBoxWindow box(IconOf(request.type), QString::fromUtf8(request.caption.c_str()),
                              QString::fromUtf8(request.text.c_str()), yesNo);
         QWidget* owner = request.owner ? request.owner->GetWidget() : nullptr;
-        if (owner) {
-            box.winId();
-            if (QWindow* handle = box.windowHandle())
-                handle->setTransientParent(owner->window()->windowHandle());
-        }
+        if (owner)
+            SetTransientOwner(&box, owner);
         if (yesNo) {
             QPushButton* yes = box.addButton(QMessageBox::Yes);
             box.addButton(QMessageBox::No);

@@ -73,6 +73,8 @@ void CWnd::SetWindowText(const char* text) {
     const QString t = QString::fromUtf8(text);
     if (auto* edit = qobject_cast<LineEdit*>(w)) {
         edit->SetTextNotify(t);
+    } else if (auto* text = qobject_cast<TextEdit*>(w)) {
+        text->SetText(t);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(t);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -91,6 +93,8 @@ CString CWnd::GetWindowText() const {
         t = w->windowTitle();
     else if (auto* edit = qobject_cast<QLineEdit*>(w))
         t = edit->text();
+    else if (auto* text = qobject_cast<TextEdit*>(w))
+        t = text->Text();
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         t = button->text();
     else if (auto* label = qobject_cast<QLabel*>(w))

@@ -60,12 +60,31 @@ constexpr DialogTemplate kTimerDialog{
 constexpr DWORD kModalFrame = FrameStyle::Popup | FrameStyle::Caption | FrameStyle::SysMenu |
                               FrameStyle::ModalFrame | FrameStyle::SetFont;
 
+constexpr DWORD kOkButton = kChild | DefPushButton | TabStop;
+
+constexpr DialogItemTemplate kAboutItems[] = {
+    {IDOK, C::Button, "OK", 80, 46, 55, 16, kOkButton, ExStyle::None},
+    {-1, C::Static, "", 13, 15, 40, 48, kChild | StaticBitmap | SunkenEdge,
+     ExStyle::ClientEdge | ExStyle::StaticEdge, IDB_ABOUT_PICTURE},
+    {-1, C::Static, "Vantick V 2.2\nLinux edition\nvantick.github.io", 60, 14, 94, 27,
+     kChild | StaticCenter, ExStyle::None},
+    {-1, C::Button, "", 7, 5, 152, 62, kFrame, ExStyle::None},
+};
+
 constexpr DialogTemplate kAboutDialog{
-    IDD_ABOUTBOX, kModalFrame, ExStyle::None, 0, 0, 168, 74, 0, "About", "MS Sans Serif", 8, {},
+    IDD_ABOUTBOX,    kModalFrame, ExStyle::None, 0, 0, 168, 74, 0, "About",
+    "MS Sans Serif", 8,           kAboutItems,
+};
+
+constexpr DialogItemTemplate kIntroItems[] = {
+    {IDOK, C::Button, "OK", 85, 101, 50, 14, kOkButton, ExStyle::None},
+    {IDC_HELP_TEXT, C::Edit, "", 7, 7, 207, 87,
+     kChild | Multiline | ReadOnly | VScroll | AutoVScroll | WantReturn | Border, ExStyle::None},
 };
 
 constexpr DialogTemplate kIntroDialog{
-    IDD_INTRO, kModalFrame, ExStyle::None, 0, 0, 221, 122, 0, "Help", "MS Sans Serif", 8, {},
+    IDD_INTRO, kModalFrame, ExStyle::None,   0, 0,           221, 122,
+    0,         "Help",      "MS Sans Serif", 8, kIntroItems,
 };
 
 constexpr MenuItemTemplate kProgramItems[] = {{"&Exit", ID_PROGRAM_EXIT}};

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVector>
@@ -73,6 +74,35 @@ public:
 
 signals:
     void updated();
+};
+
+// A multi-line edit that wraps words. Its text is CR LF separated, as the program writes
+// and reads it.
+class TextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    TextEdit(QWidget* parent, bool keepsEnter);
+    void SetText(const QString& crlfText);
+    QString Text() const;
+    // Enter stays with the edit instead of pressing the dialog's default button.
+    bool KeepsEnter() const { return m_keepsEnter; }
+
+private:
+    bool m_keepsEnter;
+};
+
+// A picture inside a sunken client edge and a static edge; it takes the picture's size.
+class BitmapStatic : public QWidget {
+    Q_OBJECT
+public:
+    BitmapStatic(const QImage& picture, QWidget* parent);
+    static constexpr int kEdge = 3;  // 2 pixels of client edge, 1 of static edge
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
 };
 
 // An up-down control: steps a position within a range, never wraps, and writes the

@@ -10,6 +10,9 @@
 class CDialog;
 class QKeyEvent;
 
+// Makes a window the owner's transient, so that the desktop keeps it above the owner.
+void SetTransientOwner(QWidget* window, const QWidget* owner);
+
 class ClientArea : public QWidget {
     Q_OBJECT
 public:

@@ -308,16 +308,30 @@ TEST(ShellModalTest, EscapeAndEnterLeaveTheModalDialogRunning) {
     EXPECT_EQ(fakes.boxes.shown.size(), 1u) << "only the Exit question";
 }
 
-TEST(ShellModalTest, F1LeavesTheModalDialogRunning) {
+TEST(ShellModalTest, F1OpensTheIntroductionAndTheModalDialogGoesOn) {
     FakeServices fakes;
     CTimerDlg dlg;
     bool runningAfterF1 = false;
     bool active = false;
+    // Closes each Introduction that opens, and counts them.
+    int introductions = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "Help") {
+                ++introductions;
+                w->close();
+            }
+    });
+    closer.start(10);
     QTimer::singleShot(100, [&] {
         dlg.GetWidget()->activateWindow();
         active = QTest::qWaitForWindowActive(dlg.GetWidget());
-        for (int id : {IDC_START, IDC_COUNT_UP})
+        for (int id : {IDC_START, IDC_COUNT_UP}) {
             QTest::keyClick(dlg.GetDlgItem(id)->GetWidget(), Qt::Key_F1);
+            for (auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+                QTest::keyClick(dlg.GetDlgItem(id)->GetWidget(), Qt::Key_F1, modifier);
+        }
         PumpEvents(50);
         runningAfterF1 = dlg.IsInModalLoop() && dlg.IsWindowVisible();
         fakes.boxes.Answer(IDYES);
@@ -325,6 +339,7 @@ TEST(ShellModalTest, F1LeavesTheModalDialogRunning) {
     });
     dlg.DoModal();
     ASSERT_TRUE(active);
+    EXPECT_EQ(introductions, 2) << "F1 without Shift, Ctrl or Alt, once per press";
     EXPECT_TRUE(runningAfterF1);
     EXPECT_EQ(fakes.boxes.shown.size(), 1u) << "only the Exit question";
 }

@@ -121,27 +121,32 @@ inline Rgb colourAt(Vec p, int size) {
     return c;
 }
 
-// Box-filtered rendering: the average colour over samples x samples points per pixel.
-inline std::vector<Rgb> renderSmooth(int size, int samples = 8) {
-    std::vector<Rgb> out(static_cast<std::size_t>(size) * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+// Box-filtered rendering: the average colour over samples x samples points per pixel. The
+// unit square spans size pixels from the given origin; outside it the background shows.
+inline std::vector<Rgb> renderArea(int width, int height, int size, Vec origin, int samples = 8) {
+    std::vector<Rgb> out(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             double r = 0, g = 0, b = 0;
             for (int sy = 0; sy < samples; ++sy)
                 for (int sx = 0; sx < samples; ++sx) {
-                    const Vec p{(x + (sx + 0.5) / samples) / size,
-                                (y + (sy + 0.5) / samples) / size};
+                    const Vec p{(x - origin.x + (sx + 0.5) / samples) / size,
+                                (y - origin.y + (sy + 0.5) / samples) / size};
                     const Rgb c = colourAt(p, size);
                     r += c.r;
                     g += c.g;
                     b += c.b;
                 }
             const double n = samples * samples;
-            out[static_cast<std::size_t>(y) * size + x] = {std::uint8_t(std::lround(r / n)),
-                                                           std::uint8_t(std::lround(g / n)),
-                                                           std::uint8_t(std::lround(b / n))};
+            out[static_cast<std::size_t>(y) * width + x] = {std::uint8_t(std::lround(r / n)),
+                                                            std::uint8_t(std::lround(g / n)),
+                                                            std::uint8_t(std::lround(b / n))};
         }
     return out;
+}
+
+inline std::vector<Rgb> renderSmooth(int size) {
+    return renderArea(size, size, size, {0, 0});
 }
 
 inline std::uint8_t nearestPaletteIndex(Rgb c) {
@@ -159,13 +164,25 @@ inline std::uint8_t nearestPaletteIndex(Rgb c) {
     return std::uint8_t(best);
 }
 
-inline IndexedImage render16Colour(int size) {
-    const std::vector<Rgb> smooth = renderSmooth(size);
-    IndexedImage img(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            img.at(x, y) = nearestPaletteIndex(smooth[static_cast<std::size_t>(y) * size + x]);
+inline IndexedImage toPalette(const std::vector<Rgb>& smooth, int width, int height) {
+    IndexedImage img(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            img.at(x, y) = nearestPaletteIndex(smooth[static_cast<std::size_t>(y) * width + x]);
     return img;
+}
+
+inline IndexedImage render16Colour(int size) {
+    return toPalette(renderSmooth(size), size, size);
+}
+
+// The About box's 52 x 70 picture: the stopwatch across its width, centred in its height.
+constexpr int kAboutWidth = 52;
+constexpr int kAboutHeight = 70;
+inline IndexedImage renderAboutPicture() {
+    const Vec origin{0, (kAboutHeight - kAboutWidth) / 2.0};
+    return toPalette(renderArea(kAboutWidth, kAboutHeight, kAboutWidth, origin), kAboutWidth,
+                     kAboutHeight);
 }
 
 }  // namespace resgen::icon

@@ -1,4 +1,5 @@
-// vantick-resgen: writes the LED glyph bitmaps and the application icon.
+// vantick-resgen: writes the LED glyph bitmaps, the About picture and the
+// application icon.
 #include <QImage>
 #include <QString>
 #include <cstdio>
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
         const fs::path path = res / "bitmaps" / (std::to_string(glyph.resource) + ".bmp");
         ok = writeFile(path, encodeBmp4(glyphs::render(glyph), glyphs::kPalette)) && ok;
     }
+
+    ok = writeFile(res / "bitmaps" / "144.bmp",
+                   encodeBmp4(icon::renderAboutPicture(), icon::kPalette)) &&
+         ok;
 
     // The 16-colour sizes also go out as PNG so the desktop shows the same pixels.
     for (int size : {16, 32}) {

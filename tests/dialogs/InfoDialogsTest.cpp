@@ -1,0 +1,188 @@
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "dialogs/AboutDlg.h"
+#include "dialogs/IntroDlg.h"
+#include "platform/Bitmap.h"
+#include "platform/WinApp.h"
+#include "platform/widgets/ControlWidgets.h"
+#include "tests/timer/TimerFixture.h"
+
+namespace {
+
+// The visible top-level window with this title, if one is open.
+QWidget* OpenWindow(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title)
+            return w;
+    return nullptr;
+}
+
+QWidget* WaitForWindow(const QString& title) {
+    PumpUntil([&] { return OpenWindow(title) != nullptr; });
+    return OpenWindow(title);
+}
+
+void ClickOk(QWidget* window) {
+    for (auto* button : window->findChildren<QPushButton*>())
+        if (button->text() == "OK")
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs the dialog modally; `whileOpen` gets it and its window once it shows and must close it.
+template <class Dialog>
+int RunModal(const QString& title, const std::function<void(CDialog&, QWidget*)>& whileOpen) {
+    Dialog dlg;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = WaitForWindow(title);
+        ASSERT_NE(window, nullptr);
+        whileOpen(dlg, window);
+        // A test that failed to close it must not hang.
+        if (dlg.IsInModalLoop())
+            dlg.EndDialog(-2);
+    });
+    return dlg.DoModal();
+}
+
+TEST(AboutDlgTest, ShowsThePictureAtItsOwnSizeAndThreeLinesAndClosesWithOkOrEscape) {
+    FakeServices fakes;
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadBitmap(IDB_ABOUT_PICTURE));
+    ASSERT_EQ(picture.Image()->size(), QSize(52, 70));
+
+    const int byOk = RunModal<CAboutDlg>("About", [&](CDialog&, QWidget* window) {
+        auto* shown = window->findChild<BitmapStatic*>();
+        ASSERT_NE(shown, nullptr);
+        // Template rectangle 13,15 in dialog units; the picture inside its edges.
+        EXPECT_EQ(shown->geometry(), QRect(20, 24, 52 + 6, 70 + 6));
+        const QImage drawn = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(drawn.copy(3, 3, 52, 70), *picture.Image());
+        QStringList texts;
+        for (auto* label : window->findChildren<QLabel*>()) texts << label->text();
+        EXPECT_EQ(texts, QStringList{"Vantick V 2.2\nLinux edition\nvantick.github.io"});
+        EXPECT_TRUE(QApplication::focusWidget() == nullptr ||
+                    qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        ClickOk(window);
+    });
+    EXPECT_EQ(byOk, IDOK);
+
+    const int byEscape = RunModal<CAboutDlg>("About", [](CDialog&, QWidget* window) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(byEscape, IDCANCEL);
+}
+
+TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
+    FakeServices fakes;
+    const std::string text = CIntroDlg::kText;
+    EXPECT_GT(text.size(), 1500u);
+    EXPECT_LT(text.size(), 2100u);
+    // Four paragraphs, every line ended by CR LF, no lone LF.
+    EXPECT_EQ(QString::fromStdString(text).count("\r\n\r\n"), 3);
+    EXPECT_EQ(QString::fromStdString(text).count('\n'), QString::fromStdString(text).count("\r\n"));
+    EXPECT_TRUE(text.ends_with("\r\n"));
+
+    const int result = RunModal<CIntroDlg>("Help", [&](CDialog& dlg, QWidget* window) {
+        auto* edit = window->findChild<TextEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->Text().toStdString(), text);
+        EXPECT_EQ(edit->geometry(), QRect(11, 11, 310, 142));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "OK");
+
+        // Typed keys change nothing; Enter in the text does not close the dialog.
+        edit->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(edit, "xyz");
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Return);
+        PumpEvents(20);
+        EXPECT_EQ(edit->Text().toStdString(), text);
+        EXPECT_TRUE(dlg.IsInModalLoop());
+
+        // Longer than its view: it scrolls vertically, and never sideways.
+        QScrollBar* bar = edit->verticalScrollBar();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_GT(bar->maximum(), 0);
+        QTest::keyClick(edit, Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0);
+
+        // Enter on OK closes it.
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, IDOK);
+}
+
+class InfoDialogsWhileRunningTest : public TimerFixture {
+protected:
+    void SetUp() override {
+        TimerFixture::SetUp();
+        AfxGetApp()->m_pMainWnd = &dlg;
+    }
+    void TearDown() override { AfxGetApp()->m_pMainWnd = nullptr; }
+
+    void TriggerMenu(const char* text) {
+        for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
+            if (a->text() == text)
+                a->trigger();
+    }
+    // Opens the dialog as the user does and runs `whileOpen` inside it, then closes it.
+    void WhileOpen(const std::function<void()>& open, const QString& title,
+                   const std::function<void()>& whileOpen) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* window = WaitForWindow(title);
+            ASSERT_NE(window, nullptr);
+            seen = true;
+            EXPECT_FALSE(dlg.IsWindowEnabled()) << "the main dialog waits behind it";
+            const QPoint off =
+                window->frameGeometry().center() - dlg.GetWidget()->frameGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 2) << "centred on the main dialog";
+            whileOpen();
+            ClickOk(window);
+        });
+        open();
+        EXPECT_TRUE(seen) << title.toStdString() << " did not open";
+        EXPECT_EQ(OpenWindow(title), nullptr);
+        EXPECT_TRUE(dlg.IsWindowEnabled());
+    }
+};
+
+TEST_F(InfoDialogsWhileRunningTest, TheStopwatchReadoutAndTitleGoOnBehindEitherDialog) {
+    Click(IDC_COUNT_UP);
+    Click(IDC_START);
+    for (const char* item : {"&About", "&Introduction"}) {
+        const std::string shownBefore = Shown();
+        WhileOpen([&] { TriggerMenu(item); }, item == std::string("&About") ? "About" : "Help",
+                  [&] {
+                      const std::string title = Title();
+                      Run(2s);
+                      TickOnNewSecond();
+                      EXPECT_NE(Title(), title) << item;
+                      EXPECT_NE(Shown(), shownBefore) << item;
+                  });
+    }
+    EXPECT_EQ(Captions(), "STOP/PAUSE");
+}
+
+TEST_F(InfoDialogsWhileRunningTest, ACountdownEndingWhileAboutIsOpenShowsTimeIsUp) {
+    SetCountdown("0", "0", "2");
+    Click(IDC_START);
+    fakes.boxes.Answer(IDOK);
+    WhileOpen([&] { TriggerMenu("&About"); }, "About", [&] { Run(3s); });
+    EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Time is up!"});
+    EXPECT_EQ(Captions(), "START/PAUSE");
+}
+
+}  // namespace
