@@ -23,8 +23,11 @@ void CTimerDlg::LoadSettings(int& top, int& left) {
     m_bQuarter = int(GetProfileIntA(kSection, "quarter", 0));
     m_bAlarm = int(GetProfileIntA(kSection, "alarm", 1));
     m_bContinuous = int(GetProfileIntA(kSection, "continue", 0));
-    top = int(GetProfileIntA(kSection, "top", 100));
-    left = int(GetProfileIntA(kSection, "left", 220));
+    // A position stored on a larger screen, or by hand, would leave the window out of reach.
+    top = KeepOnScreen(int(GetProfileIntA(kSection, "top", 100)), GetSystemMetrics(SM_CYSCREEN),
+                       kWindowHeight);
+    left = KeepOnScreen(int(GetProfileIntA(kSection, "left", 220)), GetSystemMetrics(SM_CXSCREEN),
+                        kWindowWidth);
 }
 
 void CTimerDlg::SaveSettings() {

@@ -80,4 +80,28 @@ TEST_F(SettingsTest, ThePositionIsPulledOntoThePrimaryScreenWhenStored) {
     }
 }
 
+TEST_F(SettingsTest, AStoredPositionOffTheScreenOpensTheWindowOnIt) {
+    struct Case {
+        const char* stored;
+        int left, top;
+    };
+    // The screen is 1024 x 768; the window 386 x 294.
+    const Case cases[] = {
+        {"top=5000\nleft=100\n", 100, 474},
+        {"top=600\nleft=900\n", 638, 474},
+        {"top=474\nleft=638\n", 638, 474},
+        {"top=-40\nleft=-1\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Store((std::string("[Vantick]\n") + c.stored).c_str());
+        CTimerDlg one;
+        ASSERT_TRUE(one.Create(IDD_TIMER_DIALOG));
+        CRect window;
+        one.GetWindowRect(&window);
+        EXPECT_EQ(window.left, c.left) << c.stored;
+        EXPECT_EQ(window.top, c.top) << c.stored;
+        one.DestroyWindow();
+    }
+}
+
 }  // namespace
