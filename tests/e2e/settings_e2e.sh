@@ -93,5 +93,6 @@ while read -r -u 3 way stored shown moved written; do
 done 3<<'EOF'
 exit  -                 220,100  300,200  1,0,0,0,200,300
 close 0,1,1,0,40,500    500,40   300,200  0,1,0,0,200,300
+exit  1,0,1,0,5000,100  100,474  -        1,0,0,0,474,100
 EOF
 echo "PASS"
