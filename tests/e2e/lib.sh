@@ -62,10 +62,10 @@ stop_desktop() {
     return 0
 }
 
-# Starts the program in a fresh working and settings folder; sets APP_PID and WID.
+# Starts the program in a fresh working and settings folder, or in HOME_DIR to run it again
+# on the same settings; sets APP_PID and WID.
 start_vantick() {
-    local binary=$1 home
-    home=$(mktemp -d)
+    local binary=$1 home=${2:-$(mktemp -d)}
     (cd "$home" && HOME="$home" XDG_CONFIG_HOME="$home/.config" exec "$binary") \
         >"$home/out.log" 2>&1 &
     APP_PID=$!
@@ -96,6 +96,19 @@ window_geometry() {
 # Left, right, top, bottom of the frame the window manager drew.
 frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
+}
+
+# Program, Exit from the keyboard, answered Yes; with a file, the box's screenshot is kept there.
+exit_by_menu() {
+    local box
+    xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+    xdotool key alt+p
+    sleep 0.4
+    xdotool key e
+    box=$(find_window '^Exit$') || fail "Exit asked nothing"
+    [ -n "${1:-}" ] && { import -window root "$1" || true; }
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+    xdotool key Return
 }
 
 wait_for_exit() {

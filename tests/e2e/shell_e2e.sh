@@ -41,14 +41,7 @@ done
 [ $ok -eq 1 ] || fail "clock shows $clock at $(date -d "@$before" +%T)"
 
 # Exit from the keyboard, answered Yes.
-xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
-xdotool key alt+p
-sleep 0.4
-xdotool key e
-box=$(find_window '^Exit$') || fail "Exit asked nothing"
-import -window root "$artifacts/vantick-e2e-exit.png" || true
-xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-xdotool key Return
+exit_by_menu "$artifacts/vantick-e2e-exit.png"
 wait_for_exit "$APP_PID"
 status=$?
 APP_PID=""
