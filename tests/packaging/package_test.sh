@@ -58,8 +58,9 @@ zcat "$usr/share/doc/vantick/changelog.gz" | head -1 | grep -qF "vantick ($versi
 copyright=$usr/share/doc/vantick/copyright
 head -1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not machine-readable"
-diff <(sed -n '/^ Permission/,$p' "$copyright" | sed 's/^ \.$//; s/^ //') \
-    <(sed -n '/^Permission/,$p' "$source/LICENSE") || fail "the copyright file's licence is not LICENSE's"
+diff <(sed -n '/^ Permission/,$p' "$copyright") \
+    <(sed -n '/^Permission/,$p' "$source/LICENSE" | sed 's/^$/./; s/^/ /') ||
+    fail "the copyright file's licence is not LICENSE's"
 
 # The Debian package.
 cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
