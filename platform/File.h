@@ -27,7 +27,7 @@ private:
 };
 
 // Where the program's own files are looked for, in order: the working directory (a user's
-// own files win), beside the executable, the installed data directory.
+// own files win), beside the executable, the data directory of an install of the executable.
 std::vector<std::string> AfxDataFolders();
 
 // The first folder's path of the name, by presence alone (opening could block); the bare name

@@ -49,9 +49,11 @@ std::vector<std::string> AfxDataFolders() {
     std::error_code error;
     if (const fs::path cwd = fs::current_path(error); !error)
         folders.push_back(cwd.string());
-    if (const fs::path exe = fs::read_symlink("/proc/self/exe", error); !error)
+    if (const fs::path exe = fs::read_symlink("/proc/self/exe", error); !error) {
         folders.push_back(exe.parent_path().string());
-    folders.push_back(VANTICK_DATA_DIR);
+        folders.push_back(
+            (exe.parent_path() / VANTICK_DATA_DIR_FROM_BIN).lexically_normal().string());
+    }
     return folders;
 }
 

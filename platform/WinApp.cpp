@@ -81,7 +81,7 @@ void AfxConfigureToolkit() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Vantick"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vantick"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vantick.Vantick"));
 }
 
 int AfxWinMain(int argc, char** argv) {

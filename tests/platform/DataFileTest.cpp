@@ -54,9 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Order, FindDataFile, ::testing::ValuesIn(kFindCases),
                          [](const auto& info) { return std::string(info.param.test); });
 
 TEST(DataFoldersTest, CwdThenBesideTheExecutableThenTheDataDirectory) {
-    const std::vector<std::string> expected = {fs::current_path().string(),
-                                               QCoreApplication::applicationDirPath().toStdString(),
-                                               VANTICK_DATA_DIR};
+    const fs::path exeDir = QCoreApplication::applicationDirPath().toStdString();
+    const std::vector<std::string> expected = {
+        fs::current_path().string(), exeDir.string(),
+        (exeDir / VANTICK_DATA_DIR_FROM_BIN).lexically_normal().string()};
     EXPECT_EQ(AfxDataFolders(), expected);
 }
 

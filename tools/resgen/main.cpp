@@ -48,7 +48,7 @@ bool writePng(const fs::path& path, int size, const std::vector<Rgb>& pixels) {
 
 fs::path hicolorPng(const fs::path& res, int size) {
     const std::string dim = std::to_string(size) + "x" + std::to_string(size);
-    return res / "icons" / "hicolor" / dim / "apps" / "vantick.png";
+    return res / "icons" / "hicolor" / dim / "apps" / "io.github.vantick.Vantick.png";
 }
 
 }  // namespace
