@@ -36,8 +36,3 @@ bool CCmdTarget::DispatchPaint() {
     (this->*std::get<PfnVoid>(e->handler))();
     return true;
 }
-
-HICON CCmdTarget::DispatchQueryDragIcon() {
-    const MsgMapEntry* e = FindEntry(WM_QUERYDRAGICON, 0, 0);
-    return e ? (this->*std::get<PfnIcon>(e->handler))() : nullptr;
-}

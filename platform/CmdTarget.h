@@ -60,7 +60,6 @@ public:
     bool DispatchCommand(UINT id, UINT code);
     bool DispatchTimer(UINT_PTR id);
     bool DispatchPaint();
-    HICON DispatchQueryDragIcon();
 
 private:
     const MsgMapEntry* FindEntry(UINT message, UINT code, UINT id) const;

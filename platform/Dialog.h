@@ -36,7 +36,6 @@ public:
     void HandleClose();
     // True when the default painting of the client area should run.
     bool HandlePaint();
-    const DialogTemplate* Template() const { return m_template; }
     // True while a modal loop runs that nothing has asked to end.
     bool IsInModalLoop() const { return m_loop && !m_ended; }
 

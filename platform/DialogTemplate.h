@@ -15,7 +15,6 @@ constexpr DWORD Visible = 1u << 1;
 constexpr DWORD TabStop = 1u << 2;
 constexpr DWORD Group = 1u << 3;
 constexpr DWORD Border = 1u << 4;
-constexpr DWORD Disabled = 1u << 5;
 constexpr DWORD VScroll = 1u << 6;
 
 constexpr DWORD PushButton = 1u << 8;

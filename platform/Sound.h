@@ -2,7 +2,6 @@
 
 #include "Types.h"
 
-constexpr DWORD SND_SYNC = 0x0000;
 constexpr DWORD SND_ASYNC = 0x0001;
 constexpr DWORD SND_NODEFAULT = 0x0002;
 constexpr DWORD SND_MEMORY = 0x0004;

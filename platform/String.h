@@ -14,7 +14,6 @@ public:
 
     int GetLength() const { return int(m_str.size()); }
     bool IsEmpty() const { return m_str.empty(); }
-    void Empty() { m_str.clear(); }
 
     CString Mid(int first, int count) const;
     CString Left(int count) const { return Mid(0, count); }

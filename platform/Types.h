@@ -30,12 +30,6 @@ constexpr BYTE GetBValue(COLORREF c) {
     return BYTE((c >> 16) & 0xFF);
 }
 
-struct CPoint {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const CPoint&, const CPoint&) = default;
-};
-
 struct CSize {
     int cx = 0;
     int cy = 0;

@@ -145,10 +145,6 @@ void CWnd::SetFocus() {
         w->setFocus(Qt::OtherFocusReason);
 }
 
-int CWnd::GetDlgCtrlID() const {
-    return AfxGetDlgCtrlId(GetWidget());
-}
-
 void CWnd::GetWindowRect(CRect* rect) const {
     QWidget* w = GetWidget();
     if (!w)

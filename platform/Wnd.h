@@ -32,7 +32,6 @@ public:
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
     void SetFocus();
-    int GetDlgCtrlID() const;
     virtual CWnd* GetDlgItem(int) const { return nullptr; }
 
     // Screen coordinates of the outer frame; client coordinates of the client area.
@@ -78,7 +77,6 @@ private:
     int m_updateDataDepth = 0;
     UINT m_currentMessage = 0;
 
-    friend class DispatchScope;
     friend class CDialog;
 };
 

@@ -17,7 +17,6 @@ public:
     void Stop();
     void Unload();
 
-    bool IsLoaded() const { return m_bLoaded != 0; }
     const BYTE* Data() const { return m_pBuffer; }
 
 private:

@@ -10,14 +10,10 @@
 #include <QToolButton>
 #include <QVector>
 #include <QWidget>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Types.h"
-
-// Every control reports its notifications through this.
-using NotifyFn = std::function<void(int id, UINT code)>;
 
 class PushButton : public QPushButton {
     Q_OBJECT

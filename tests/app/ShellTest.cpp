@@ -253,7 +253,7 @@ public:
         if (HasWindow()) {
             releasedBeforeDestroy = m_dcDisplay.IsEmpty() && m_bmpDisplay.IsEmpty() &&
                                     m_penBlack.IsEmpty() && m_bmpDigits[9].IsEmpty();
-            soundsUnloadedBeforeDestroy = !m_waveTime.IsLoaded() && !m_waveAlarm.IsLoaded();
+            soundsUnloadedBeforeDestroy = !m_waveTime.Data() && !m_waveAlarm.Data();
             tickStoppedBeforeDestroy = !KillTimer(kTickTimer);
         }
         return CTimerDlg::DestroyWindow();

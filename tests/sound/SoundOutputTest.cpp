@@ -351,7 +351,7 @@ TEST_F(SoundOutputTest, CWaveAndPlaySoundAStopTheOneSoundFromAnyPlayer) {
         ASSERT_NE(start, SIZE_MAX);
         c.silence(playing, other, empty);
         ExpectLoopStopped(start, FromMono(kA), FramesWritten());
-        EXPECT_FALSE(empty.IsLoaded());
+        EXPECT_EQ(empty.Data(), nullptr);
     }
 }
 

@@ -164,7 +164,7 @@ TEST_P(WaveLoad, ReplacesTheEarlierSoundOrLeavesThePlayerEmpty) {
     ASSERT_TRUE(LoadGuarded(path, loaded)) << "Load blocked on " << path;
     EXPECT_EQ(loaded, c.loads);
     EXPECT_GE(fakes.sound.stops, 1);  // the earlier sound was stopped
-    EXPECT_EQ(wave.IsLoaded(), c.loads == TRUE);
+    EXPECT_EQ(wave.Data() != nullptr, c.loads == TRUE);
     EXPECT_EQ(wave.Play(FALSE), c.loads);
     if (!c.loads) {
         EXPECT_TRUE(fakes.sound.plays.empty());
@@ -200,7 +200,7 @@ TEST_F(WaveTest, StopSilencesAndKeepsTheSound) {
     LoadEarlier();
     wave.Stop();
     EXPECT_EQ(fakes.sound.stops, 1);
-    EXPECT_TRUE(wave.IsLoaded());
+    EXPECT_NE(wave.Data(), nullptr);
     CWave empty;
     empty.Stop();  // silences the other player's sound too
     EXPECT_EQ(fakes.sound.stops, 2);
@@ -211,7 +211,7 @@ TEST_F(WaveTest, UnloadStopsAndEmptiesAnyNumberOfTimes) {
     for (int stops : {1, 2, 3}) {
         wave.Unload();
         EXPECT_EQ(fakes.sound.stops, stops);
-        EXPECT_FALSE(wave.IsLoaded());
+        EXPECT_EQ(wave.Data(), nullptr);
         EXPECT_EQ(wave.Data(), nullptr);
         EXPECT_FALSE(wave.Play(TRUE));
     }
@@ -223,7 +223,7 @@ TEST_F(WaveTest, UnloadOnAnEmptyPlayerOnlyStops) {
     empty.Unload();
     EXPECT_EQ(fakes.sound.stops, 1);
     EXPECT_TRUE(fakes.sound.plays.empty());
-    EXPECT_FALSE(empty.IsLoaded());
+    EXPECT_EQ(empty.Data(), nullptr);
 }
 
 TEST_F(WaveTest, FileReadsAWholeRegularFileInOneRead) {
@@ -296,10 +296,10 @@ TEST_P(WaveStart, LoadsTheSoundsFoundFirstWithoutBlocking) {
     for (int i : {0, 1}) {
         EXPECT_FALSE(released[i]) << "the start blocked opening the FIFO " << names[i];
         if (cwdHas == CwdHas::kFifos) {
-            EXPECT_FALSE(waves[i]->IsLoaded()) << names[i];
+            EXPECT_EQ(waves[i]->Data(), nullptr) << names[i];
             continue;
         }
-        ASSERT_TRUE(waves[i]->IsLoaded()) << names[i];
+        ASSERT_NE(waves[i]->Data(), nullptr) << names[i];
         const fs::path expected = cwdHas == CwdHas::kOwnFiles
                                       ? folder / names[i]
                                       : fs::path(VANTICK_SOUNDS_DIR) / names[i];
