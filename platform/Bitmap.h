@@ -16,9 +16,9 @@ public:
     BOOL DeleteObject() override;
     bool IsEmpty() const override;
 
-    // The pixels, for the layer.
-    QImage* Image() const { return m_image.get(); }
-
 private:
+    QImage* Image() const { return m_image.get(); }
+    friend struct QtAccess;
+
     std::unique_ptr<QImage> m_image;
 };

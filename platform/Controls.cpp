@@ -4,6 +4,7 @@
 #include "DialogTemplate.h"
 #include "Edit.h"
 #include "ProgressCtrl.h"
+#include "QtAccess.h"
 #include "SpinButtonCtrl.h"
 #include "StatusBarCtrl.h"
 #include "widgets/ControlWidgets.h"
@@ -12,7 +13,7 @@
 namespace {
 template <class W>
 W* As(const CWnd* wnd) {
-    return qobject_cast<W*>(wnd->GetWidget());
+    return qobject_cast<W*>(WidgetOf(wnd));
 }
 }  // namespace
 
@@ -89,11 +90,11 @@ int CProgressCtrl::StepIt() {
 }
 
 CStatusBarCtrl::~CStatusBarCtrl() {
-    delete GetWidget();
+    delete WidgetOf(*this);
 }
 
 BOOL CStatusBarCtrl::Create(DWORD style, const CRect&, CWnd* parent, UINT id) {
-    QWidget* host = parent ? parent->GetWidget() : nullptr;
+    QWidget* host = parent ? WidgetOf(parent) : nullptr;
     if (auto* frame = qobject_cast<DialogFrame*>(host))
         host = frame->Client();
     if (!host || HasWindow())
@@ -102,7 +103,7 @@ BOOL CStatusBarCtrl::Create(DWORD style, const CRect&, CWnd* parent, UINT id) {
     AfxSetDlgCtrlId(bar, int(id));
     bar->PlaceAtBottom();
     bar->setVisible(style & Style::Visible);
-    Attach(bar);
+    QtAccess::Attach(*this, bar);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Button.h"
 #include "Edit.h"
+#include "QtAccess.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
@@ -82,7 +83,7 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (dx->m_bFailed || control.HasWindow())
         return;
     if (CWnd* item = dx->m_pDlgWnd->GetDlgItem(id))
-        control.Attach(item->GetWidget());
+        QtAccess::Attach(control, WidgetOf(item));
 }
 
 void DDX_Text(CDataExchange* dx, int id, UINT& value) {

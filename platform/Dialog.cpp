@@ -15,6 +15,7 @@
 #include "Edit.h"
 #include "PixelCopy.h"
 #include "ProgressCtrl.h"
+#include "QtAccess.h"
 #include "SpinButtonCtrl.h"
 #include "WinApp.h"
 #include "widgets/ControlWidgets.h"
@@ -130,7 +131,7 @@ void ClientArea::PaintSurface(QPainter& painter, const QRegion& region) {
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
-    if (!m_owner->HandlePaint())
+    if (!QtAccess::Paint(*m_owner))
         return;
     QPainter painter(this);
     PaintSurface(painter, event->region());
@@ -182,7 +183,7 @@ void DialogFrame::closeEvent(QCloseEvent* event) {
     // The dialog decides; a disabled window, under a modal box, closes nothing.
     event->ignore();
     if (!m_inputBlocked)
-        m_owner->HandleClose();
+        QtAccess::Close(*m_owner);
 }
 
 // A dialog keeps its size: a maximise or full-screen request from the desktop is undone.
@@ -385,7 +386,7 @@ QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const
             if (Has(item.style, Style::StaticBitmap)) {
                 CBitmap picture;
                 picture.LoadBitmap(UINT(item.resource));
-                w = new BitmapStatic(picture.IsEmpty() ? QImage() : *picture.Image(), client);
+                w = new BitmapStatic(picture.IsEmpty() ? QImage() : *ImageOf(picture), client);
                 break;
             }
             auto* label = new QLabel(text, client);
@@ -457,7 +458,7 @@ void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
             const UINT command = item.command;
             QObject::connect(action, &QAction::triggered, frame, [frame, dialog, command] {
                 if (!frame->IsInputBlocked())
-                    dialog->HandleCommand(command, 0, false);
+                    QtAccess::Command(*dialog, command, 0, false);
             });
         }
     }
@@ -531,7 +532,7 @@ bool CDialog::CreateFromTemplate() {
         created.push_back(w);
         if (id != -1 && !m_items.count(id)) {
             auto wrapper = WrapperFor(item);
-            wrapper->Attach(w);
+            QtAccess::Attach(*wrapper, w);
             m_items[id] = std::move(wrapper);
         }
     }
@@ -676,4 +677,16 @@ bool CDialog::HandlePaint() {
         DefaultPaint();
     m_currentMessage = previous;
     return m_paintDefault;
+}
+
+void QtAccess::Command(CDialog& dialog, UINT id, UINT code, bool fromControl) {
+    dialog.HandleCommand(id, code, fromControl);
+}
+
+void QtAccess::Close(CDialog& dialog) {
+    dialog.HandleClose();
+}
+
+bool QtAccess::Paint(CDialog& dialog) {
+    return dialog.HandlePaint();
 }

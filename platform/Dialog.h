@@ -31,11 +31,6 @@ public:
     const MessageMap* GetMessageMap() const override { return &kMessageMap; }
     static const MessageMap kMessageMap;
 
-    // Entry points for the layer's widgets.
-    void HandleCommand(UINT id, UINT code, bool fromControl);
-    void HandleClose();
-    // True when the default painting of the client area should run.
-    bool HandlePaint();
     // True while a modal loop runs that nothing has asked to end.
     bool IsInModalLoop() const { return m_loop && !m_ended; }
 
@@ -44,7 +39,11 @@ protected:
     void OnWindowDestroyed() override;
 
 private:
+    void HandleCommand(UINT id, UINT code, bool fromControl);
+    void HandleClose();
+    bool HandlePaint();
     bool CreateFromTemplate();
+    friend struct QtAccess;
 
     UINT m_templateId;
     CWnd* m_pParentWnd;

@@ -3,6 +3,7 @@
 
 #include "DC.h"
 #include "PixelCopy.h"
+#include "QtAccess.h"
 #include "Wnd.h"
 #include "widgets/DialogFrame.h"
 
@@ -132,7 +133,7 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     if (!m_valid || m_client || !m_bitmap || m_bitmap->IsEmpty())
         return FALSE;
-    QImage& image = *m_bitmap->Image();
+    QImage& image = *ImageOf(*m_bitmap);
     if (m_brush && !m_brush->IsEmpty())
         FillRect(image, left, top, right, bottom, ToRgb(m_brush->Color()));
     if (m_pen && !m_pen->IsEmpty() && m_pen->Width() > 0) {
@@ -149,14 +150,14 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sx, int s
     if (!m_valid || rop != SRCCOPY || !source || !source->m_valid || !source->m_bitmap ||
         source->m_bitmap->IsEmpty())
         return FALSE;
-    const QImage& src = *source->m_bitmap->Image();
+    const QImage& src = *ImageOf(*source->m_bitmap);
     if (m_client) {
         m_client->Blit(x, y, src, sx, sy, width, height);
         return TRUE;
     }
     if (!m_bitmap || m_bitmap->IsEmpty())
         return FALSE;
-    QImage& dst = *m_bitmap->Image();
+    QImage& dst = *ImageOf(*m_bitmap);
     const PixelCopy copy = PixelCopy::Clip(dst, x, y, width, height, src, sx, sy);
     if (!copy.IsEmpty())
         copy.Run(dst, src);
@@ -164,9 +165,13 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sx, int s
 }
 
 CClientDC::CClientDC(CWnd* window) {
-    auto* frame = window ? qobject_cast<DialogFrame*>(window->GetWidget()) : nullptr;
+    auto* frame = window ? qobject_cast<DialogFrame*>(WidgetOf(window)) : nullptr;
     if (!frame)
         return;
     InitStockObjects(false);  // no allocation: a draw opens one of these on every tick
     m_client = frame->Client();
+}
+
+QImage* QtAccess::Image(const CBitmap& bitmap) {
+    return bitmap.Image();
 }

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <ctime>
 
+#include "QtAccess.h"
 #include "SdlSoundOutput.h"
 #include "Wnd.h"
 #include "widgets/DialogFrame.h"
@@ -86,7 +87,7 @@ public:
         const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
         MessageBoxWindow box(IconOf(request.type), QString::fromUtf8(request.caption.c_str()),
                              QString::fromUtf8(request.text.c_str()), yesNo);
-        QWidget* owner = request.owner ? request.owner->GetWidget() : nullptr;
+        QWidget* owner = request.owner ? WidgetOf(request.owner) : nullptr;
         if (owner)
             SetTransientOwner(&box, owner);
         if (yesNo) {

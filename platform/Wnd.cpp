@@ -9,6 +9,7 @@
 
 #include "DataExchange.h"
 #include "Icons.h"
+#include "QtAccess.h"
 #include "Services.h"
 #include "TickSource.h"
 #include "WinApp.h"
@@ -279,3 +280,11 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate) {
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
+
+QWidget* QtAccess::Widget(const CWnd& wnd) {
+    return wnd.GetWidget();
+}
+
+void QtAccess::Attach(CWnd& wnd, QWidget* widget) {
+    wnd.Attach(widget);
+}

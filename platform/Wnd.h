@@ -20,10 +20,7 @@ public:
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
-    // Null once the window is gone.
-    QWidget* GetWidget() const;
     bool HasWindow() const { return GetWidget() != nullptr; }
-    void Attach(QWidget* widget);
     void Detach();
 
     void SetWindowText(const char* text);
@@ -70,6 +67,10 @@ protected:
     virtual void OnWindowDestroyed() {}
 
 private:
+    // Null once the window is gone.
+    QWidget* GetWidget() const;
+    void Attach(QWidget* widget);
+
     struct Link;
     std::unique_ptr<Link> m_link;
     std::map<UINT_PTR, std::unique_ptr<TickSource>> m_timers;
@@ -78,8 +79,5 @@ private:
     UINT m_currentMessage = 0;
 
     friend class CDialog;
+    friend struct QtAccess;
 };
-
-// A control's id, kept on its widget.
-int AfxGetDlgCtrlId(const QWidget* widget);
-void AfxSetDlgCtrlId(QWidget* widget, int id);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/TimerDlg.h"
+#include "platform/QtAccess.h"
 #include "tests/support/Fakes.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(SettingsTest, ThePositionIsPulledOntoThePrimaryScreenWhenStored) {
     for (const Case& c : cases) {
         CTimerDlg one;
         ASSERT_TRUE(one.Create(IDD_TIMER_DIALOG));
-        one.GetWidget()->move(c.x, c.y);
+        WidgetOf(one)->move(c.x, c.y);
         one.DestroyWindow();
         const std::string stored = Stored();
         EXPECT_EQ(stored.substr(stored.find("top=")), c.stored) << c.x << "," << c.y;

@@ -10,6 +10,7 @@
 
 #include "app/TimerDlg.h"
 #include "platform/DialogTemplate.h"
+#include "platform/QtAccess.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
@@ -19,7 +20,7 @@ namespace {
 
 // Chooses a menu command as a user would.
 void TriggerMenu(CDialog& dlg, const char* text) {
-    for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
+    for (QAction* a : WidgetOf(dlg)->findChildren<QAction*>())
         if (a->text() == text)
             a->trigger();
 }
@@ -65,14 +66,14 @@ TEST_F(ShellTest, FirstStartState) {
     EXPECT_EQ(window.top, 100);
     EXPECT_EQ(client, (CRect{0, 0, 380, 250}));
     EXPECT_TRUE(dlg.IsWindowVisible());
-    EXPECT_EQ(dlg.GetWidget()->focusWidget(), dlg.m_btnStart.GetWidget());
+    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), WidgetOf(dlg.m_btnStart));
     EXPECT_EQ(dlg.GetWindowText().str(), "Vantick");
-    EXPECT_FALSE(dlg.GetWidget()->windowIcon().isNull());
+    EXPECT_FALSE(WidgetOf(dlg)->windowIcon().isNull());
     EXPECT_EQ(dlg.OnQueryDragIcon(), dlg.m_hIcon);
 
     for (auto [id, upper] :
          {std::pair{IDC_SPIN_HOURS, 99}, {IDC_SPIN_MINUTES, 59}, {IDC_SPIN_SECONDS, 59}}) {
-        const auto* spin = qobject_cast<SpinButton*>(dlg.GetDlgItem(id)->GetWidget());
+        const auto* spin = qobject_cast<SpinButton*>(WidgetOf(dlg.GetDlgItem(id)));
         EXPECT_EQ(spin->Lower(), 0) << id;
         EXPECT_EQ(spin->Upper(), upper) << id;
         EXPECT_EQ(spin->Pos(), 0) << id;
@@ -115,15 +116,15 @@ TEST_F(ShellTest, ControlsSitAtTheirTemplateRectangles) {
             << "control " << e.index + 1;
         if (item.id <= 0 || item.cls == ControlClass::Edit || item.cls == ControlClass::UpDown)
             continue;
-        const QRect g = dlg.GetDlgItem(item.id)->GetWidget()->geometry();
+        const QRect g = WidgetOf(dlg.GetDlgItem(item.id))->geometry();
         EXPECT_EQ(g, QRect(e.x, e.y, e.w, e.h)) << "control " << e.index + 1;
     }
     // An up-down control sits at its buddy's right edge; the buddy narrows.
     for (auto [edit, spin] : {std::pair{IDC_HOURS, IDC_SPIN_HOURS},
                               {IDC_MINUTES, IDC_SPIN_MINUTES},
                               {IDC_SECONDS, IDC_SPIN_SECONDS}}) {
-        const QRect e = dlg.GetDlgItem(edit)->GetWidget()->geometry();
-        const QRect s = dlg.GetDlgItem(spin)->GetWidget()->geometry();
+        const QRect e = WidgetOf(dlg.GetDlgItem(edit))->geometry();
+        const QRect s = WidgetOf(dlg.GetDlgItem(spin))->geometry();
         EXPECT_EQ(e.left(), 176);
         EXPECT_EQ(e.right() + 1, s.left());
         EXPECT_EQ(s.right() + 1, 209);
@@ -135,7 +136,7 @@ TEST_F(ShellTest, ControlsSitAtTheirTemplateRectangles) {
 
 TEST_F(ShellTest, EveryTemplateTextFitsItsRectangle) {
     const DialogTemplate* t = FindDialogTemplate(IDD_TIMER_DIALOG);
-    const QWidget* client = qobject_cast<DialogFrame*>(dlg.GetWidget())->Client();
+    const QWidget* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
     const QFontMetrics fm(client->font());
     EXPECT_GE(client->font().pixelSize(), 9) << "still readable";
     for (const DialogItemTemplate& item : t->items) {
@@ -153,7 +154,7 @@ TEST_F(ShellTest, EveryTemplateTextFitsItsRectangle) {
 }
 
 TEST_F(ShellTest, TheFrameIsFixedAndCannotBeMaximised) {
-    QWidget* frame = dlg.GetWidget();
+    QWidget* frame = WidgetOf(dlg);
     const QSize size = frame->size();
     EXPECT_EQ(frame->minimumSize(), size);
     EXPECT_EQ(frame->maximumSize(), size);
@@ -168,7 +169,7 @@ TEST_F(ShellTest, TheFrameIsFixedAndCannotBeMaximised) {
 }
 
 TEST_F(ShellTest, MenuHasProgramExitAndHelpAtTheRightEnd) {
-    auto* frame = qobject_cast<DialogFrame*>(dlg.GetWidget());
+    auto* frame = qobject_cast<DialogFrame*>(WidgetOf(dlg));
     ASSERT_NE(frame->MenuBar(), nullptr);
     const QList<QAction*> left = frame->MenuBar()->actions();
     ASSERT_EQ(left.size(), 1);
@@ -289,8 +290,8 @@ TEST(ShellModalTest, EscapeAndEnterLeaveTheModalDialogRunning) {
     bool runningAfterKeys = false;
     bool active = false;
     QTimer::singleShot(100, [&] {
-        dlg.GetWidget()->activateWindow();
-        active = QTest::qWaitForWindowActive(dlg.GetWidget());
+        WidgetOf(dlg)->activateWindow();
+        active = QTest::qWaitForWindowActive(WidgetOf(dlg));
         for (int id : {IDC_COUNT_UP, IDC_HOURS, IDC_START}) {
             dlg.GetDlgItem(id)->SetFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -325,12 +326,12 @@ TEST(ShellModalTest, F1OpensTheIntroductionAndTheModalDialogGoesOn) {
     });
     closer.start(10);
     QTimer::singleShot(100, [&] {
-        dlg.GetWidget()->activateWindow();
-        active = QTest::qWaitForWindowActive(dlg.GetWidget());
+        WidgetOf(dlg)->activateWindow();
+        active = QTest::qWaitForWindowActive(WidgetOf(dlg));
         for (int id : {IDC_START, IDC_COUNT_UP}) {
-            QTest::keyClick(dlg.GetDlgItem(id)->GetWidget(), Qt::Key_F1);
+            QTest::keyClick(WidgetOf(dlg.GetDlgItem(id)), Qt::Key_F1);
             for (auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
-                QTest::keyClick(dlg.GetDlgItem(id)->GetWidget(), Qt::Key_F1, modifier);
+                QTest::keyClick(WidgetOf(dlg.GetDlgItem(id)), Qt::Key_F1, modifier);
         }
         PumpEvents(50);
         runningAfterF1 = dlg.IsInModalLoop() && dlg.IsWindowVisible();
@@ -347,7 +348,7 @@ TEST(ShellModalTest, F1OpensTheIntroductionAndTheModalDialogGoesOn) {
 TEST(ShellModalTest, CloseBoxEndsWithoutAQuestion) {
     FakeServices fakes;
     CTimerDlg dlg;
-    QTimer::singleShot(100, [&] { dlg.GetWidget()->close(); });
+    QTimer::singleShot(100, [&] { WidgetOf(dlg)->close(); });
     dlg.DoModal();
     EXPECT_TRUE(fakes.boxes.shown.empty());
     EXPECT_FALSE(dlg.HasWindow());

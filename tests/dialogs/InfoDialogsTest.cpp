@@ -8,6 +8,7 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/IntroDlg.h"
 #include "platform/Bitmap.h"
+#include "platform/QtAccess.h"
 #include "platform/WinApp.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "tests/timer/TimerFixture.h"
@@ -52,7 +53,7 @@ TEST(AboutDlgTest, ShowsThePictureAtItsOwnSizeAndThreeLinesAndClosesWithOkOrEsca
     FakeServices fakes;
     CBitmap picture;
     ASSERT_TRUE(picture.LoadBitmap(IDB_ABOUT_PICTURE));
-    ASSERT_EQ(picture.Image()->size(), QSize(52, 70));
+    ASSERT_EQ(ImageOf(picture)->size(), QSize(52, 70));
 
     const int byOk = RunModal<CAboutDlg>("About", [&](CDialog&, QWidget* window) {
         auto* shown = window->findChild<BitmapStatic*>();
@@ -60,7 +61,7 @@ TEST(AboutDlgTest, ShowsThePictureAtItsOwnSizeAndThreeLinesAndClosesWithOkOrEsca
         // Template rectangle 13,15 in dialog units; the picture inside its edges.
         EXPECT_EQ(shown->geometry(), QRect(20, 24, 52 + 6, 70 + 6));
         const QImage drawn = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(drawn.copy(3, 3, 52, 70), *picture.Image());
+        EXPECT_EQ(drawn.copy(3, 3, 52, 70), *ImageOf(picture));
         QStringList texts;
         for (auto* label : window->findChildren<QLabel*>()) texts << label->text();
         EXPECT_EQ(texts, QStringList{"Vantick V 2.2\nLinux edition\nvantick.github.io"});
@@ -133,7 +134,7 @@ protected:
     void TearDown() override { AfxGetApp()->m_pMainWnd = nullptr; }
 
     void TriggerMenu(const char* text) {
-        for (QAction* a : dlg.GetWidget()->findChildren<QAction*>())
+        for (QAction* a : WidgetOf(dlg)->findChildren<QAction*>())
             if (a->text() == text)
                 a->trigger();
     }
@@ -147,7 +148,7 @@ protected:
             seen = true;
             EXPECT_FALSE(dlg.IsWindowEnabled()) << "the main dialog waits behind it";
             const QPoint off =
-                window->frameGeometry().center() - dlg.GetWidget()->frameGeometry().center();
+                window->frameGeometry().center() - WidgetOf(dlg)->frameGeometry().center();
             EXPECT_LE(off.manhattanLength(), 2) << "centred on the main dialog";
             whileOpen();
             ClickOk(window);

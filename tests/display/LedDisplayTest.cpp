@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 
 #include "app/TimerDlg.h"
+#include "platform/QtAccess.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ImageAssert.h"
@@ -109,7 +110,7 @@ TEST_F(LedDisplayTest, DrawsLeaveTheSurfaceAndSourceContextsAsTheyWere) {
 }
 
 TEST_F(LedDisplayTest, TheWindowRepaintsAReadoutOnlyWhenItsPixelsChange) {
-    auto* client = qobject_cast<DialogFrame*>(dlg.GetWidget())->Client();
+    auto* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
     PaintCounter timerPaints(QRect(kTimerAt, QSize(138, 41)));
     client->installEventFilter(&timerPaints);
     dlg.OnTimer(CTimerDlg::kTickTimer);

@@ -5,6 +5,7 @@
 
 #include "ProbeDialog.h"
 #include "platform/ProgressCtrl.h"
+#include "platform/QtAccess.h"
 #include "platform/SpinButtonCtrl.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "tests/support/Fakes.h"
@@ -15,7 +16,7 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG)); }
     CButton* Button(int id) { return static_cast<CButton*>(dlg.GetDlgItem(id)); }
-    QWidget* Widget(int id) { return dlg.GetDlgItem(id)->GetWidget(); }
+    QWidget* Widget(int id) { return WidgetOf(dlg.GetDlgItem(id)); }
     void Click(int id) { QTest::mouseClick(Widget(id), Qt::LeftButton); }
 
     FakeServices fakes;
@@ -24,7 +25,7 @@ protected:
 
 TEST_F(ControlsTest, SpinWritesItsPositionIntoTheBuddyWhichNotifies) {
     auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN_MINUTES));
-    auto* widget = qobject_cast<SpinButton*>(spin->GetWidget());
+    auto* widget = qobject_cast<SpinButton*>(WidgetOf(spin));
     spin->SetRange32(0, 59);
     spin->SetPos(5);
     EXPECT_EQ(dlg.Text(IDC_MINUTES), "5");
@@ -60,7 +61,7 @@ TEST_F(ControlsTest, AStepStartsFromTheBuddyOnlyWhenItHoldsAWholeNumberInRange) 
         {"1.5", -1, "4"}, {"abc", -1, "4"},   {"", +1, "1"},   {"  ", +1, "1"}, {"", -1, "0"},
     };
     auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN_MINUTES));
-    auto* widget = qobject_cast<SpinButton*>(spin->GetWidget());
+    auto* widget = qobject_cast<SpinButton*>(WidgetOf(spin));
     spin->SetRange32(0, 59);
     for (const Case& c : cases) {
         spin->SetPos(5);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "ProbeDialog.h"
+#include "platform/QtAccess.h"
 #include "tests/support/Fakes.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(ParseUnsignedText, AcceptsOnlyWholeNumbersOfZeroOrMore) {
 class ExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG)); }
-    QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)->GetWidget()); }
+    QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(WidgetOf(dlg.GetDlgItem(id))); }
     void Type(int id, const char* text) { Edit(id)->setText(text); }
 
     FakeServices fakes;
@@ -82,7 +83,7 @@ TEST_F(ExchangeTest, ReadingStopsAtTheFirstEditThatIsNoNumber) {
     EXPECT_EQ(fakes.boxes.shown[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_FALSE(fakes.boxes.shown[0].ownerEnabled);
     EXPECT_TRUE(dlg.IsWindowEnabled());
-    EXPECT_EQ(dlg.GetWidget()->focusWidget(), Edit(IDC_MINUTES));
+    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), Edit(IDC_MINUTES));
     EXPECT_EQ(Edit(IDC_MINUTES)->selectedText(), "x1");
 }
 
@@ -110,7 +111,7 @@ TEST_F(ExchangeTest, OutOfRangeNumbersStayInTheMemberAndTheMessageNamesTheBounds
         EXPECT_EQ(dlg.m_seconds, 3u) << "later edits are not read";
         ASSERT_EQ(fakes.boxes.shown.size(), 1u);
         EXPECT_EQ(fakes.boxes.shown[0].text, c.message);
-        EXPECT_EQ(dlg.GetWidget()->focusWidget(), Edit(c.id));
+        EXPECT_EQ(WidgetOf(dlg)->focusWidget(), Edit(c.id));
         dlg.*c.member = 1;
     }
 }
@@ -146,7 +147,7 @@ TEST_F(ExchangeTest, CheckStatesTravelBothWaysAndUnknownStatesBecomeZero) {
 
 TEST_F(ExchangeTest, ControlMembersAreBoundByTheFirstExchange) {
     ASSERT_TRUE(dlg.m_start.HasWindow());
-    EXPECT_EQ(dlg.m_start.GetWidget(), dlg.GetDlgItem(IDC_START)->GetWidget());
+    EXPECT_EQ(WidgetOf(dlg.m_start), WidgetOf(dlg.GetDlgItem(IDC_START)));
     EXPECT_EQ(dlg.m_start.GetWindowText().str(), "START");
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "ProbeDialog.h"
+#include "platform/QtAccess.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
 
@@ -25,7 +26,7 @@ TEST(ScriptedMessageBoxesTest, ABoxTheTestDidNotScriptFailsIt) {
 TEST(DialogTest, CloseBoxCancelsEndsTheLoopAndDestroysTheWindowOnce) {
     FakeServices fakes;
     ProbeDialog dlg;
-    QTimer::singleShot(0, [&] { dlg.GetWidget()->close(); });
+    QTimer::singleShot(0, [&] { WidgetOf(dlg)->close(); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.cancelCalls, 1);
     EXPECT_EQ(dlg.destroysWithWindow, 1);
@@ -50,8 +51,8 @@ TEST(DialogTest, ADisabledWindowIgnoresItsCloseBox) {
     ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
     dlg.EnableWindow(FALSE);
     EXPECT_FALSE(dlg.IsWindowEnabled());
-    EXPECT_TRUE(dlg.GetWidget()->isEnabled()) << "input blocked, not greyed";
-    dlg.GetWidget()->close();
+    EXPECT_TRUE(WidgetOf(dlg)->isEnabled()) << "input blocked, not greyed";
+    WidgetOf(dlg)->close();
     EXPECT_EQ(dlg.cancelCalls, 0);
     EXPECT_TRUE(dlg.HasWindow());
 }
@@ -60,7 +61,7 @@ TEST(DialogTest, ACopyOverlappingAnEarlierOneShowsItsNewPart) {
     FakeServices fakes;
     ProbeDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
-    ClientArea* client = qobject_cast<DialogFrame*>(dlg.GetWidget())->Client();
+    ClientArea* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
     QImage red(10, 10, QImage::Format_RGB32);
     red.fill(Qt::red);
     QImage blue(10, 10, QImage::Format_RGB32);
@@ -114,12 +115,12 @@ class DialogKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
-        dlg.GetWidget()->show();
-        dlg.GetWidget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetWidget()));
+        WidgetOf(dlg)->show();
+        WidgetOf(dlg)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(dlg)));
     }
     void Press(int focusId, Qt::Key key) {
-        QWidget* w = dlg.GetDlgItem(focusId)->GetWidget();
+        QWidget* w = WidgetOf(dlg.GetDlgItem(focusId));
         w->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), w);
         QTest::keyClick(w, key);
@@ -142,27 +143,27 @@ TEST_F(DialogKeysTest, EscapeCancelsEnterClicksAFocusedPushButtonAndIsOkElsewher
 TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) {
     CWnd* start = dlg.GetDlgItem(IDC_START);
     CWnd* seconds = dlg.GetDlgItem(IDC_SECONDS);
-    QWidget* hours = dlg.GetDlgItem(IDC_HOURS)->GetWidget();
-    QMenuBar* bar = qobject_cast<DialogFrame*>(dlg.GetWidget())->MenuBar();
+    QWidget* hours = WidgetOf(dlg.GetDlgItem(IDC_HOURS));
+    QMenuBar* bar = qobject_cast<DialogFrame*>(WidgetOf(dlg))->MenuBar();
     QAction* exit = bar->actions().front()->menu()->actions().front();
     seconds->EnableWindow(FALSE);
     start->SetFocus();
-    const QImage before = dlg.GetWidget()->grab().toImage();
+    const QImage before = WidgetOf(dlg)->grab().toImage();
 
     bool dialogEnabled = true, startEnabled = false, secondsEnabled = true, looksSame = false;
     QWidget* popup = nullptr;
     fakes.boxes.Answer(IDOK, [&] {
         dialogEnabled = dlg.IsWindowEnabled();
-        startEnabled = start->IsWindowEnabled() && start->GetWidget()->isEnabled();
-        secondsEnabled = seconds->IsWindowEnabled() || seconds->GetWidget()->isEnabled();
-        looksSame = dlg.GetWidget()->grab().toImage() == before;
-        QTest::mouseClick(start->GetWidget(), Qt::LeftButton);
+        startEnabled = start->IsWindowEnabled() && WidgetOf(start)->isEnabled();
+        secondsEnabled = seconds->IsWindowEnabled() || WidgetOf(seconds)->isEnabled();
+        looksSame = WidgetOf(dlg)->grab().toImage() == before;
+        QTest::mouseClick(WidgetOf(start), Qt::LeftButton);
         QTest::keyClick(hours, Qt::Key_7);
         QTest::keyClick(hours, Qt::Key_Escape);
-        QTest::keyClick(start->GetWidget(), Qt::Key_P, Qt::AltModifier);
+        QTest::keyClick(WidgetOf(start), Qt::Key_P, Qt::AltModifier);
         popup = QApplication::activePopupWidget();
         exit->trigger();
-        dlg.GetWidget()->close();
+        WidgetOf(dlg)->close();
     });
     dlg.MessageBox("Set a time first", "Error", MB_ICONERROR);
     if (popup)
@@ -179,13 +180,13 @@ TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) 
     EXPECT_EQ(dlg.cancelCalls, 0);
     EXPECT_TRUE(dlg.IsWindowEnabled());
 
-    QTest::mouseClick(start->GetWidget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(start), Qt::LeftButton);
     exit->trigger();
     EXPECT_EQ(dlg.events, (std::vector<std::string>{"click 1002", "command exit"}));
 }
 
 TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossBothMenuBars) {
-    QMenuBar* bar = qobject_cast<DialogFrame*>(dlg.GetWidget())->MenuBar();
+    QMenuBar* bar = qobject_cast<DialogFrame*>(WidgetOf(dlg))->MenuBar();
     auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(corner, nullptr);
     QMenu* program = bar->actions().front()->menu();
@@ -210,7 +211,7 @@ TEST_F(DialogKeysTest, TabVisitsTheTabStopsInTemplateOrder) {
     dlg.GetDlgItem(IDC_START)->SetFocus();
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(order[i])->GetWidget()) << i;
+        EXPECT_EQ(QApplication::focusWidget(), WidgetOf(dlg.GetDlgItem(order[i]))) << i;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "ProbeDialog.h"
+#include "platform/QtAccess.h"
 #include "platform/TickSource.h"
 #include "tests/support/Fakes.h"
 
@@ -72,7 +73,7 @@ TEST_F(TickTest, TicksGoOnInsideAMessageBoxOpenedByAHandler) {
         << "the owner is disabled while the box is open";
     EXPECT_TRUE(controlEnabledInside) << "a control keeps its own state";
     EXPECT_TRUE(dlg.IsWindowEnabled());
-    EXPECT_EQ(dlg.GetWidget()->focusWidget(), dlg.GetDlgItem(IDC_PAUSE)->GetWidget())
+    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), WidgetOf(dlg.GetDlgItem(IDC_PAUSE)))
         << "the focus comes back";
 }
 

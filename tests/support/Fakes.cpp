@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/Dialog.h"
+#include "platform/QtAccess.h"
 #include "platform/Wnd.h"
 #include "platform/widgets/DialogFrame.h"
 
@@ -34,8 +35,7 @@ std::tm FakeClock::LocalTime(std::time_t t) const {
 int ScriptedMessageBoxes::Show(const MessageBoxRequest& request) {
     // The owner's top-level window as the layer reports it: blocked, not greyed.
     CWnd window;
-    window.Attach(request.owner && request.owner->GetWidget() ? request.owner->GetWidget()->window()
-                                                              : nullptr);
+    QtAccess::Attach(window, WidgetOf(request.owner) ? WidgetOf(request.owner)->window() : nullptr);
     shown.push_back({request.text.str(), request.caption.str(), request.type,
                      window.IsWindowEnabled() != FALSE});
     if (script.empty()) {
@@ -103,6 +103,6 @@ std::string WriteTempFile(const QTemporaryDir& dir, const char* name, const std:
 
 const QImage& ClientSurface(const CDialog& dialog) {
     static const QImage none;
-    auto* frame = qobject_cast<DialogFrame*>(dialog.GetWidget());
+    auto* frame = qobject_cast<DialogFrame*>(WidgetOf(dialog));
     return frame ? frame->Client()->Surface() : none;
 }

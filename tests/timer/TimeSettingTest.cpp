@@ -1,4 +1,5 @@
 #include "TimerFixture.h"
+#include "platform/QtAccess.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(TimeSettingTest, AnEmptiedEditGetsItsNumberBackAfterTheMessage) {
     EXPECT_EQ(fakes.boxes.shown[0].caption, "Vantick");
     EXPECT_EQ(Text(IDC_SECONDS), "30");
     EXPECT_EQ(dlg.m_nSeconds, 30u);
-    EXPECT_EQ(dlg.GetWidget()->focusWidget(), Widget(IDC_SECONDS));
+    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), Widget(IDC_SECONDS));
 }
 
 TEST_F(TimeSettingTest, MinutesOutOfRangeStayAndShowAsHours) {
@@ -35,7 +36,7 @@ TEST_F(TimeSettingTest, MinutesOutOfRangeStayAndShowAsHours) {
     EXPECT_EQ(fakes.boxes.shown[0].type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(dlg.m_nMinutes, 75u);
     EXPECT_EQ(Text(IDC_MINUTES), "75");
-    EXPECT_EQ(dlg.GetWidget()->focusWidget(), Widget(IDC_MINUTES));
+    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), Widget(IDC_MINUTES));
     EXPECT_EQ(qobject_cast<QLineEdit*>(Widget(IDC_MINUTES))->selectedText(), "75");
     Tick();
     Tick();

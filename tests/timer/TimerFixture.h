@@ -9,6 +9,7 @@
 
 #include "app/TimerDlg.h"
 #include "platform/ProgressCtrl.h"
+#include "platform/QtAccess.h"
 #include "platform/SpinButtonCtrl.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "tests/support/Fakes.h"
@@ -35,7 +36,7 @@ protected:
         }
     }
 
-    QWidget* Widget(int id) { return dlg.GetDlgItem(id)->GetWidget(); }
+    QWidget* Widget(int id) { return WidgetOf(dlg.GetDlgItem(id)); }
     void Click(int id) { QTest::mouseClick(Widget(id), Qt::LeftButton); }
     // Replaces an edit's text key by key, as a user does.
     void Type(int id, const char* text) {

@@ -1,0 +1,38 @@
+#pragma once
+
+// The Qt side of the layer's objects: for platform/ and the tests. The program never
+// includes this, so it cannot reach a widget or an image.
+
+#include "Types.h"
+
+class CBitmap;
+class CDialog;
+class CWnd;
+class QImage;
+class QWidget;
+
+struct QtAccess {
+    static QWidget* Widget(const CWnd& wnd);
+    static void Attach(CWnd& wnd, QWidget* widget);
+    static QImage* Image(const CBitmap& bitmap);
+    // What a dialog's widgets report to it.
+    static void Command(CDialog& dialog, UINT id, UINT code, bool fromControl);
+    static void Close(CDialog& dialog);
+    // True when the default painting of the client area should run.
+    static bool Paint(CDialog& dialog);
+};
+
+// Null once the window is gone, or for no window.
+inline QWidget* WidgetOf(const CWnd& wnd) {
+    return QtAccess::Widget(wnd);
+}
+inline QWidget* WidgetOf(const CWnd* wnd) {
+    return wnd ? QtAccess::Widget(*wnd) : nullptr;
+}
+inline QImage* ImageOf(const CBitmap& bitmap) {
+    return QtAccess::Image(bitmap);
+}
+
+// A control's id, kept on its widget.
+int AfxGetDlgCtrlId(const QWidget* widget);
+void AfxSetDlgCtrlId(QWidget* widget, int id);
