@@ -1,6 +1,7 @@
 #include "TimerApp.h"
 
 #include "TimerDlg.h"
+#include "res/Resources.h"
 
 namespace {
 const MsgMapEntry kTimerAppEntries[] = {OnCommand(ID_HELP, &CWinApp::OnHelp)};
@@ -8,6 +9,10 @@ const MessageMap kTimerAppMap{nullptr, kTimerAppEntries};
 }  // namespace
 
 CTimerApp theApp;
+
+CTimerApp::CTimerApp() {
+    AfxSetResourceHandle(&kVantickResources);
+}
 
 const MessageMap* CTimerApp::GetMessageMap() const {
     return &kTimerAppMap;

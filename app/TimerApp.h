@@ -4,7 +4,7 @@
 
 class CTimerApp : public CWinApp {
 public:
-    CTimerApp() = default;
+    CTimerApp();
     BOOL InitInstance() override;
     const MessageMap* GetMessageMap() const override;
 };

@@ -32,7 +32,6 @@ const MsgMapEntry kTimerDlgEntries[] = {
 
 const MessageMap kTimerDlgMap{&CDialog::kMessageMap, kTimerDlgEntries};
 
-
 CSpinButtonCtrl* Spin(CDialog* dlg, int id) {
     return static_cast<CSpinButtonCtrl*>(dlg->GetDlgItem(id));
 }

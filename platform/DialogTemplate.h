@@ -115,6 +115,17 @@ constexpr CRect DialogRectToPixels(int x, int y, int cx, int cy) {
                  DialogUnitsToPixels(y + cy, kBaseUnitY, 8)};
 }
 
-// Looks up what res/ defines.
+// A program's resources: its dialog templates and menus.
+struct ResourceModule {
+    std::span<const DialogTemplate* const> dialogs;
+    std::span<const MenuTemplate* const> menus;
+};
+
+// The resources dialogs are built from; the program sets its own before its first dialog.
+// Returns the ones set before.
+const ResourceModule* AfxSetResourceHandle(const ResourceModule* module);
+const ResourceModule* AfxGetResourceHandle();
+
+// Looks up the resources set; null when they hold no such id.
 const DialogTemplate* FindDialogTemplate(int id);
 const MenuTemplate* FindMenuTemplate(int id);

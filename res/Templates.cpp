@@ -1,4 +1,4 @@
-#include "platform/DialogTemplate.h"
+#include "res/Resources.h"
 #include "res/resource.h"
 
 namespace {
@@ -100,16 +100,8 @@ constexpr PopupMenuTemplate kMainPopups[] = {
 constexpr MenuTemplate kMainMenu{IDR_MAIN_MENU, kMainPopups};
 
 constexpr const DialogTemplate* kDialogs[] = {&kTimerDialog, &kAboutDialog, &kIntroDialog};
+constexpr const MenuTemplate* kMenus[] = {&kMainMenu};
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(int id) {
-    for (const DialogTemplate* t : kDialogs)
-        if (t->id == id)
-            return t;
-    return nullptr;
-}
-
-const MenuTemplate* FindMenuTemplate(int id) {
-    return id == kMainMenu.id ? &kMainMenu : nullptr;
-}
+constinit const ResourceModule kVantickResources{kDialogs, kMenus};
