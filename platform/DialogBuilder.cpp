@@ -1,0 +1,271 @@
+#include "DialogBuilder.h"
+
+#include <QMenu>
+#include <QStyle>
+
+#include "Bitmap.h"
+#include "Button.h"
+#include "DialogTemplate.h"
+#include "Edit.h"
+#include "ProgressCtrl.h"
+#include "QtAccess.h"
+#include "SpinButtonCtrl.h"
+#include "widgets/ControlWidgets.h"
+
+namespace {
+
+QString WithoutMnemonic(const char* text) {
+    return QString::fromUtf8(text).remove('&');
+}
+
+QRect PixelRect(const DialogItemTemplate& item) {
+    const CRect r = DialogRectToPixels(item.x, item.y, item.cx, item.cy);
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+bool Has(DWORD style, DWORD bit) {
+    return (style & bit) != 0;
+}
+
+// Room a control needs beside its text.
+int TextAllowance(const DialogItemTemplate& item, const QStyle* style) {
+    if (item.cls == ControlClass::Button) {
+        if (Has(item.style, Style::AutoCheckBox))
+            return style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        if (Has(item.style, Style::GroupBox))
+            return 12;
+        return 8;
+    }
+    return 0;
+}
+
+bool TextFits(const DialogItemTemplate& item, const QFontMetrics& fm, const QStyle* style) {
+    if (item.cls != ControlClass::Button && item.cls != ControlClass::Static)
+        return true;
+    const QString text = WithoutMnemonic(item.text);
+    if (text.isEmpty())
+        return true;
+    const QStringList lines = text.split('\n');
+    const QRect r = PixelRect(item);
+    for (const QString& line : lines)
+        if (fm.horizontalAdvance(line) + TextAllowance(item, style) > r.width())
+            return false;
+    return fm.height() + (lines.size() - 1) * fm.lineSpacing() <= r.height();
+}
+
+// The desktop's sans serif at the largest size, up to the template's 8 points at 96 dpi,
+// at which every text of the template fits its rectangle.
+QFont TemplateFont(const DialogTemplate& t, const QStyle* style) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    const int largest = (t.fontPoints * 96 + 36) / 72;
+    for (int px = largest; px >= 7; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font);
+        bool fits = true;
+        for (const DialogItemTemplate& item : t.items) fits = fits && TextFits(item, fm, style);
+        if (fits)
+            break;
+    }
+    return font;
+}
+
+QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const QFont& font) {
+    const QString text = QString::fromUtf8(item.text);
+    QWidget* w = nullptr;
+    switch (item.cls) {
+        case ControlClass::Button:
+            if (Has(item.style, Style::GroupBox)) {
+                w = new GroupFrame(text, client);
+            } else if (Has(item.style, Style::AutoCheckBox)) {
+                w = new AutoCheckBox(client);
+                static_cast<AutoCheckBox*>(w)->setText(text);
+            } else if (Has(item.style, Style::AutoRadioButton)) {
+                w = new RadioPushButton(client);
+                static_cast<RadioPushButton*>(w)->setText(text);
+            } else {
+                auto* button = new PushButton(text, client);
+                button->setAutoDefault(false);
+                button->setDefault(Has(item.style, Style::DefPushButton));
+                w = button;
+            }
+            break;
+        case ControlClass::Edit: {
+            if (Has(item.style, Style::Multiline)) {
+                auto* edit = new TextEdit(client, Has(item.style, Style::WantReturn));
+                edit->SetText(text);
+                edit->setReadOnly(Has(item.style, Style::ReadOnly));
+                if (!Has(item.style, Style::Border))
+                    edit->setFrameShape(QFrame::NoFrame);
+                edit->setVerticalScrollBarPolicy(Has(item.style, Style::VScroll)
+                                                     ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+                w = edit;
+                break;
+            }
+            auto* edit = new LineEdit(client);
+            edit->setText(text);
+            edit->setFrame(Has(item.style, Style::Border));
+            edit->setReadOnly(Has(item.style, Style::ReadOnly));
+            edit->setAlignment(Has(item.exStyle, ExStyle::Right)
+                                   ? Qt::AlignRight | Qt::AlignVCenter
+                                   : Qt::AlignLeft | Qt::AlignVCenter);
+            edit->setTextMargins(0, 0, 0, 0);
+            w = edit;
+            break;
+        }
+        case ControlClass::Static: {
+            if (Has(item.style, Style::StaticBitmap)) {
+                CBitmap picture;
+                picture.LoadBitmap(UINT(item.resource));
+                w = new BitmapStatic(picture.IsEmpty() ? QImage() : *ImageOf(picture), client);
+                break;
+            }
+            auto* label = new QLabel(text, client);
+            label->setAlignment(
+                (Has(item.style, Style::StaticCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                Qt::AlignTop);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            w = label;
+            break;
+        }
+        case ControlClass::UpDown:
+            w = new SpinButton(client);
+            break;
+        case ControlClass::Progress:
+            w = new SegmentedProgress(client);
+            break;
+    }
+    w->setFont(font);
+    w->setGeometry(PixelRect(item));
+    AfxSetDlgCtrlId(w, item.id);
+    w->setVisible(Has(item.style, Style::Visible));
+    const bool focusable = item.cls == ControlClass::Edit ||
+                           (item.cls == ControlClass::Button && !Has(item.style, Style::GroupBox));
+    w->setFocusPolicy(Has(item.style, Style::TabStop) ? Qt::StrongFocus
+                      : focusable                     ? Qt::ClickFocus
+                                                      : Qt::NoFocus);
+    return w;
+}
+
+std::unique_ptr<CWnd> WrapperFor(const DialogItemTemplate& item) {
+    switch (item.cls) {
+        case ControlClass::Button:
+            return std::make_unique<CButton>();
+        case ControlClass::Edit:
+            return std::make_unique<CEdit>();
+        case ControlClass::UpDown:
+            return std::make_unique<CSpinButtonCtrl>();
+        case ControlClass::Progress:
+            return std::make_unique<CProgressCtrl>();
+        case ControlClass::Static:
+            break;
+    }
+    return std::make_unique<CWnd>();
+}
+
+void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
+    const MenuTemplate* menu = FindMenuTemplate(menuId);
+    if (!menu)
+        return;
+    auto* bar = new QMenuBar(frame);
+    QMenuBar* rightBar = nullptr;
+    for (const PopupMenuTemplate& popup : menu->popups) {
+        QMenuBar* target = bar;
+        if (popup.rightAligned) {
+            // The rest of the bar's menus stand at its right end.
+            if (!rightBar) {
+                rightBar = new QMenuBar(bar);
+                bar->setCornerWidget(rightBar, Qt::TopRightCorner);
+            }
+            target = rightBar;
+        }
+        QMenu* qmenu = target->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItemTemplate& item : popup.items) {
+            if (!item.text) {
+                qmenu->addSeparator();
+                continue;
+            }
+            QAction* action = qmenu->addAction(QString::fromUtf8(item.text));
+            const UINT command = item.command;
+            QObject::connect(action, &QAction::triggered, frame, [frame, dialog, command] {
+                if (!frame->IsInputBlocked())
+                    QtAccess::Command(*dialog, command, 0, false);
+            });
+        }
+    }
+    frame->SetMenuBar(bar);
+}
+
+}  // namespace
+
+std::unique_ptr<DialogFrame> BuildDialogWindow(CDialog* dialog, const DialogTemplate& t,
+                                               std::map<int, std::unique_ptr<CWnd>>& items) {
+    auto frame = std::make_unique<DialogFrame>(dialog);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (t.style & FrameStyle::MinimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (t.style & FrameStyle::ModalFrame)
+        flags |= Qt::Dialog;
+    frame->setWindowFlags(flags);
+    frame->setWindowTitle(QString::fromUtf8(t.caption));
+
+    const CRect client = DialogRectToPixels(0, 0, t.cx, t.cy);
+    frame->SetClientSize(client.Width(), client.Height());
+    if (t.menu)
+        BuildMenu(frame.get(), dialog, t.menu);
+
+    const QFont font = TemplateFont(t, frame->style());
+    frame->Client()->setFont(font);
+
+    std::vector<QWidget*> created;
+    std::vector<RadioPushButton*> radios;
+    auto closeRadioGroup = [&radios] {
+        for (RadioPushButton* r : radios)
+            r->SetGroup(QVector<RadioPushButton*>(radios.begin(), radios.end()));
+        radios.clear();
+    };
+    LineEdit* previousEdit = nullptr;
+    for (const DialogItemTemplate& item : t.items) {
+        QWidget* w = CreateControl(item, frame->Client(), font);
+        if (Has(item.style, Style::Group))
+            closeRadioGroup();
+        if (auto* radio = qobject_cast<RadioPushButton*>(w))
+            radios.push_back(radio);
+        const int id = item.id;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            QObject::connect(button, &QAbstractButton::clicked, frame.get(), [dialog, id] {
+                QtAccess::Command(*dialog, UINT(id), BN_CLICKED, true);
+            });
+        if (auto* edit = qobject_cast<LineEdit*>(w)) {
+            QObject::connect(edit, &LineEdit::updated, frame.get(), [dialog, id] {
+                QtAccess::Command(*dialog, UINT(id), EN_UPDATE, true);
+            });
+        }
+        if (auto* spin = qobject_cast<SpinButton*>(w);
+            spin && previousEdit && Has(item.style, Style::UpDownAutoBuddy)) {
+            spin->SetBuddy(previousEdit, Has(item.style, Style::UpDownArrowKeys));
+            if (Has(item.style, Style::UpDownAlignRight)) {
+                // Sits at the buddy's right edge; the buddy narrows to make room.
+                const QRect b = previousEdit->geometry();
+                const int width = spin->width();
+                previousEdit->setGeometry(b.x(), b.y(), b.width() - width, b.height());
+                spin->setGeometry(b.x() + b.width() - width, b.y(), width, b.height());
+            }
+        }
+        previousEdit = qobject_cast<LineEdit*>(w) ? static_cast<LineEdit*>(w) : previousEdit;
+        created.push_back(w);
+        if (id != -1 && !items.count(id)) {
+            auto wrapper = WrapperFor(item);
+            QtAccess::Attach(*wrapper, w);
+            items[id] = std::move(wrapper);
+        }
+    }
+    closeRadioGroup();
+    // The first control of the template is on top.
+    for (auto it = created.rbegin(); it != created.rend(); ++it) (*it)->raise();
+
+    return frame;
+}

@@ -1,0 +1,231 @@
+#include "DialogFrame.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QWindow>
+
+#include "platform/Dialog.h"
+#include "platform/PixelCopy.h"
+#include "platform/QtAccess.h"
+
+ClientArea::ClientArea(CDialog* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
+
+void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w, int h) {
+    if (m_surface.size() != size()) {
+        m_surface = QImage(size(), QImage::Format_RGB32);
+        m_surface.fill(Qt::black);
+        m_drawn = QRegion();
+    }
+    const PixelCopy copy = PixelCopy::Clip(m_surface, x, y, w, h, source, sx, sy);
+    if (copy.IsEmpty())
+        return;
+    const QRect target(copy.x, copy.y, copy.w, copy.h);
+    const bool reachesNew = !IsDrawn(target);
+    if (!copy.Run(m_surface, source) && !reachesNew)
+        return;
+    if (reachesNew)
+        m_drawn += target;
+    update(target);
+}
+
+// A copy may overlap earlier ones and still reach parts never drawn. Most copies repeat an
+// earlier one exactly: that case is answered without building a region.
+bool ClientArea::IsDrawn(const QRect& r) const {
+    for (const QRect& drawn : m_drawn)
+        if (drawn.contains(r))
+            return true;
+    return QRegion(r).subtracted(m_drawn).isEmpty();
+}
+
+void ClientArea::PaintSurface(QPainter& painter, const QRegion& region) {
+    const QRegion visible = m_drawn.intersected(region);
+    if (visible.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRegion(visible);
+    painter.drawImage(0, 0, m_surface);
+}
+
+void ClientArea::paintEvent(QPaintEvent* event) {
+    if (!QtAccess::Paint(*m_owner))
+        return;
+    QPainter painter(this);
+    PaintSurface(painter, event->region());
+}
+
+DialogFrame::DialogFrame(CDialog* owner)
+    : QWidget(nullptr), m_owner(owner), m_client(new ClientArea(owner, this)) {
+    qApp->installEventFilter(this);
+}
+
+DialogFrame::~DialogFrame() {
+    qApp->removeEventFilter(this);
+}
+
+void DialogFrame::SetMenuBar(QMenuBar* bar) {
+    m_menuBar = bar;
+    SetClientSize(m_client->width(), m_client->height());
+}
+
+void DialogFrame::SetClientSize(int width, int height) {
+    const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    if (m_menuBar)
+        m_menuBar->setGeometry(0, 0, width, menuHeight);
+    m_client->setGeometry(0, menuHeight, width, height);
+    setFixedSize(width, menuHeight + height);
+}
+
+void DialogFrame::BlockInput(bool block) {
+    m_inputBlocked = block;
+    // A menu left open would keep the pointer to itself.
+    QWidget* popup = QApplication::activePopupWidget();
+    while (block && popup && Holds(popup) && popup->close())
+        popup = QApplication::activePopupWidget();
+}
+
+// This window, a widget in it, or a menu opened from it.
+bool DialogFrame::Holds(const QObject* object) const {
+    if (object == windowHandle())
+        return true;
+    if (!object->isWidgetType())
+        return false;
+    for (auto* w = static_cast<const QWidget*>(object); w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
+}
+
+void DialogFrame::closeEvent(QCloseEvent* event) {
+    // The dialog decides; a disabled window, under a modal box, closes nothing.
+    event->ignore();
+    if (!m_inputBlocked)
+        QtAccess::Close(*m_owner);
+}
+
+// A dialog keeps its size: a maximise or full-screen request from the desktop is undone.
+void DialogFrame::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & grown))
+        setWindowState(windowState() & ~grown);
+}
+
+namespace {
+UINT VirtualKey(int key) {
+    switch (key) {
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_F1:
+            return VK_F1;
+        case Qt::Key_Tab:
+            return VK_TAB;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        default:
+            return key >= 0x20 && key < 0x7F ? UINT(key) : 0;
+    }
+}
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QList<QAction*> MenusOf(const QMenuBar* bar) {
+    QList<QAction*> menus;
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->isVisible() && a->isEnabled())
+            menus.append(a);
+    return menus;
+}
+}  // namespace
+
+// An open menu forwards Left and Right to its bar. The bar in the corner and the main bar
+// wrap into each other, as the menus of one bar do.
+bool DialogFrame::MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key) {
+    QMenuBar* corner =
+        m_menuBar ? qobject_cast<QMenuBar*>(m_menuBar->cornerWidget(Qt::TopRightCorner)) : nullptr;
+    if (!corner || (watched != m_menuBar && watched != corner) ||
+        (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+    auto* bar = static_cast<QMenuBar*>(watched);
+    QAction* current = bar->activeAction();
+    if (!step || !current || !current->menu() || !current->menu()->isVisible())
+        return false;
+    const QList<QAction*> own = MenusOf(bar);
+    const qsizetype next = own.indexOf(current) + step;
+    if (next >= 0 && next < own.size())
+        return false;
+    QMenuBar* otherBar = bar == corner ? m_menuBar : corner;
+    const QList<QAction*> other = MenusOf(otherBar);
+    if (other.isEmpty())
+        return false;
+    current->menu()->hide();
+    otherBar->setActiveAction(step > 0 ? other.front() : other.back());
+    return true;
+}
+
+bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (m_inputBlocked) {
+        if (!IsUserInput(event->type()) || !Holds(watched))
+            return false;
+        // Accepted: no parent gets it and no shortcut is looked for.
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (MoveAcrossMenuBars(watched, static_cast<const QKeyEvent*>(event)))
+        return true;
+    // Once per key press: where it is first delivered.
+    QWidget* focus = QApplication::focusWidget();
+    if (!(watched == focus || (!focus && watched == this)))
+        return false;
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_F1 && (key->modifiers() & Qt::ShiftModifier))
+        return false;
+    MSG msg{WM_KEYDOWN, VirtualKey(key->key())};
+    return msg.wParam != 0 && m_owner->PreTranslateMessage(&msg);
+}
+
+void SetTransientOwner(QWidget* window, const QWidget* owner) {
+    window->winId();
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
+}
