@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,9 +56,14 @@ Line Parse(std::string_view text) {
 
 // The file's bytes (none for a missing file); nothing when it exists but cannot be read.
 std::optional<std::string> ReadProfile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
+    std::error_code error;
+    const auto type = std::filesystem::status(path.toStdString(), error).type();
+    if (type == std::filesystem::file_type::not_found)
         return std::string();
+    // Opening a FIFO would wait for a writer; a directory or device is no settings file.
+    if (type != std::filesystem::file_type::regular)
+        return std::nullopt;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();

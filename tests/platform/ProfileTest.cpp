@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/Profile.h"
@@ -98,6 +100,31 @@ TEST_F(ProfileTest, AFileThatCannotBeReadIsNotReplaced) {
     EXPECT_FALSE(WriteProfileStringA("Vantick", "hour", "1"));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(Text(), "[Vantick]\nhour=0\n");
+}
+
+// Opening a FIFO for reading would wait for a writer: the start would hang.
+TEST_F(ProfileTest, ADirectoryOrFifoWhereTheFileShouldBeGivesDefaultsAndStays) {
+    QDir().mkpath(dir.filePath("config/vantick"));
+    for (const char* kind : {"directory", "fifo"}) {
+        const bool made = kind == std::string("directory")
+                              ? QDir().mkdir(path)
+                              : mkfifo(path.toLocal8Bit().constData(), 0600) == 0;
+        ASSERT_TRUE(made) << kind;
+        EXPECT_EQ(GetProfileIntA("Vantick", "top", 100), 100u) << kind;
+        EXPECT_FALSE(WriteProfileStringA("Vantick", "top", "5")) << kind;
+        const QFileInfo still(path);
+        EXPECT_TRUE(kind == std::string("directory") ? still.isDir() : !still.isFile()) << kind;
+        QDir().rmdir(path);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(ProfileTest, AVeryLongLineIsKeptWhole) {
+    const QByteArray longLine = "note=" + QByteArray(200 * 1024, 'x') + "\r\n";
+    Put("[Other]\r\n" + longLine + "[Vantick]\r\ntop=7\r\n");
+    EXPECT_EQ(GetProfileIntA("Vantick", "top", 100), 7u);
+    EXPECT_TRUE(WriteProfileStringA("Vantick", "top", "8"));
+    EXPECT_EQ(Content(), "[Other]\r\n" + longLine + "[Vantick]\r\ntop=8\r\n");
 }
 
 TEST(ProfilePathTest, FollowsXdgConfigHome) {
