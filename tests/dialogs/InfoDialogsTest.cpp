@@ -114,6 +114,7 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         QScrollBar* bar = edit->verticalScrollBar();
         EXPECT_TRUE(bar->isVisible());
         EXPECT_GT(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0) << "opens at the title";
         QTest::keyClick(edit, Qt::Key_PageDown);
         EXPECT_GT(bar->value(), 0);
         EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0);
