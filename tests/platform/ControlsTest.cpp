@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <tuple>
+#include <utility>
 
 #include "ProbeDialog.h"
 #include "platform/ProgressCtrl.h"
@@ -14,7 +16,7 @@ namespace {
 
 class ControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG)); }
+    void SetUp() override { ASSERT_TRUE(dlg.Create(IDP_DIALOG)); }
     CButton* Button(int id) { return static_cast<CButton*>(dlg.GetDlgItem(id)); }
     QWidget* Widget(int id) { return WidgetOf(dlg.GetDlgItem(id)); }
     void Click(int id) { QTest::mouseClick(Widget(id), Qt::LeftButton); }
@@ -23,30 +25,53 @@ protected:
     ProbeDialog dlg;
 };
 
+// 6 x 13 pixels per 4 x 8 dialog units, each edge rounded on its own, halves away from zero.
+TEST_F(ControlsTest, ControlsSitAtTheirTemplateRectanglesInPixels) {
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(client, (CRect{0, 0, 246, 133}));
+    const std::pair<int, QRect> placed[] = {
+        {IDP_SECONDS, {11, 67, 57, 21}}, {IDP_SOLO, {80, 15, 63, 21}},
+        {IDP_DOWN, {80, 41, 63, 21}},    {IDP_UP, {80, 67, 63, 21}},
+        {IDP_BOX, {155, 15, 81, 21}},    {IDP_START, {155, 41, 81, 22}},
+        {IDP_PAUSE, {155, 68, 81, 23}},  {IDP_BAR, {11, 104, 225, 16}},
+    };
+    for (const auto& [id, rect] : placed) EXPECT_EQ(Widget(id)->geometry(), rect) << id;
+}
+
+TEST_F(ControlsTest, AnUpDownMovesToItsBuddysRightEdgeAndTheBuddyNarrows) {
+    for (auto [edit, spin, top] :
+         {std::tuple{IDP_HOURS, IDP_HOURS_SPIN, 15}, {IDP_MINUTES, IDP_MINUTES_SPIN, 41}}) {
+        EXPECT_EQ(Widget(edit)->geometry(), QRect(11, top, 43, 21)) << edit;
+        EXPECT_EQ(Widget(spin)->geometry(), QRect(54, top, 14, 21)) << spin;
+    }
+}
+
 TEST_F(ControlsTest, SpinWritesItsPositionIntoTheBuddyWhichNotifies) {
-    auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN_MINUTES));
+    auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDP_MINUTES_SPIN));
     auto* widget = qobject_cast<SpinButton*>(WidgetOf(spin));
     spin->SetRange32(0, 59);
     spin->SetPos(5);
-    EXPECT_EQ(dlg.Text(IDC_MINUTES), "5");
+    EXPECT_EQ(dlg.Text(IDP_MINUTES), "5");
 
     QTest::mouseClick(widget->UpButton(), Qt::LeftButton);
-    EXPECT_EQ(dlg.Text(IDC_MINUTES), "6");
+    EXPECT_EQ(dlg.Text(IDP_MINUTES), "6");
 
     // The buddy's own number is where the next step starts.
-    qobject_cast<QLineEdit*>(Widget(IDC_MINUTES))->setText("57");
+    qobject_cast<QLineEdit*>(Widget(IDP_MINUTES))->setText("57");
     QTest::mouseClick(widget->UpButton(), Qt::LeftButton);
     QTest::mouseClick(widget->UpButton(), Qt::LeftButton);
     QTest::mouseClick(widget->UpButton(), Qt::LeftButton);
-    EXPECT_EQ(dlg.Text(IDC_MINUTES), "59") << "no wrap at the top";
+    EXPECT_EQ(dlg.Text(IDP_MINUTES), "59") << "no wrap at the top";
     EXPECT_EQ(spin->GetPos(), 59);
 
     spin->SetPos(0);
     QTest::mouseClick(widget->DownButton(), Qt::LeftButton);
-    EXPECT_EQ(dlg.Text(IDC_MINUTES), "0") << "no wrap at the bottom";
+    EXPECT_EQ(dlg.Text(IDP_MINUTES), "0") << "no wrap at the bottom";
 
-    const std::vector<std::string> expected{"update 1003 5", "update 1003 6", "update 1003 58",
-                                            "update 1003 59", "update 1003 0"};
+    const std::vector<std::string> expected{"update minutes 5", "update minutes 6",
+                                            "update minutes 58", "update minutes 59",
+                                            "update minutes 0"};
     EXPECT_EQ(dlg.events, expected);
 }
 
@@ -60,59 +85,61 @@ TEST_F(ControlsTest, AStepStartsFromTheBuddyOnlyWhenItHoldsAWholeNumberInRange) 
         {"57", +1, "58"}, {" 57 ", +1, "58"}, {"75", +1, "6"}, {"-1", +1, "6"}, {"5x", +1, "6"},
         {"1.5", -1, "4"}, {"abc", -1, "4"},   {"", +1, "1"},   {"  ", +1, "1"}, {"", -1, "0"},
     };
-    auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN_MINUTES));
+    auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDP_MINUTES_SPIN));
     auto* widget = qobject_cast<SpinButton*>(WidgetOf(spin));
     spin->SetRange32(0, 59);
     for (const Case& c : cases) {
         spin->SetPos(5);
-        qobject_cast<QLineEdit*>(Widget(IDC_MINUTES))->setText(c.buddy);
+        qobject_cast<QLineEdit*>(Widget(IDP_MINUTES))->setText(c.buddy);
         QTest::mouseClick(c.delta > 0 ? widget->UpButton() : widget->DownButton(), Qt::LeftButton);
-        EXPECT_EQ(dlg.Text(IDC_MINUTES), c.expected) << '"' << c.buddy << '"';
+        EXPECT_EQ(dlg.Text(IDP_MINUTES), c.expected) << '"' << c.buddy << '"';
     }
 }
 
 TEST_F(ControlsTest, ArrowKeysInTheBuddyStepTheSpin) {
-    auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN_HOURS));
+    auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDP_HOURS_SPIN));
     spin->SetRange32(0, 99);
     spin->SetPos(10);
-    QTest::keyClick(Widget(IDC_HOURS), Qt::Key_Up);
-    QTest::keyClick(Widget(IDC_HOURS), Qt::Key_Up);
-    QTest::keyClick(Widget(IDC_HOURS), Qt::Key_Down);
-    EXPECT_EQ(dlg.Text(IDC_HOURS), "11");
+    QTest::keyClick(Widget(IDP_HOURS), Qt::Key_Up);
+    QTest::keyClick(Widget(IDP_HOURS), Qt::Key_Up);
+    QTest::keyClick(Widget(IDP_HOURS), Qt::Key_Down);
+    EXPECT_EQ(dlg.Text(IDP_HOURS), "11");
     EXPECT_EQ(spin->GetPos(), 11);
 }
 
 TEST_F(ControlsTest, RadioClickReleasesTheOtherBeforeTheHandlerRuns) {
-    Button(IDC_COUNT_UP)->SetCheck(1);
-    Click(IDC_COUNT_DOWN);
-    Click(IDC_COUNT_DOWN);  // a pressed radio stays pressed
-    Click(IDC_COUNT_UP);
-    const std::vector<std::string> expected{"click 1007 10", "click 1007 10", "click 1008 01"};
+    Button(IDP_SOLO)->SetCheck(1);
+    Button(IDP_UP)->SetCheck(1);
+    Click(IDP_DOWN);
+    Click(IDP_DOWN);  // a pressed radio stays pressed
+    Click(IDP_UP);
+    const std::vector<std::string> expected{"click down 10", "click down 10", "click up 01"};
     EXPECT_EQ(dlg.events, expected);
+    EXPECT_EQ(Button(IDP_SOLO)->GetCheck(), 1) << "a Group style starts a new group";
 }
 
 TEST_F(ControlsTest, SetCheckChangesStatesWithoutClicks) {
-    Button(IDC_COUNT_DOWN)->SetCheck(1);
-    Button(IDC_COUNT_UP)->SetCheck(1);
+    Button(IDP_DOWN)->SetCheck(1);
+    Button(IDP_UP)->SetCheck(1);
     EXPECT_EQ(dlg.Radios(), "11") << "setting a state does not release the group";
     for (int state : {1, 2, 0}) {
-        Button(IDC_HOUR)->SetCheck(state);
-        EXPECT_EQ(Button(IDC_HOUR)->GetCheck(), state);
+        Button(IDP_BOX)->SetCheck(state);
+        EXPECT_EQ(Button(IDP_BOX)->GetCheck(), state);
     }
     EXPECT_TRUE(dlg.events.empty());
 }
 
 TEST_F(ControlsTest, CheckBoxClicksToggleBetweenUncheckedAndChecked) {
-    Button(IDC_HOUR)->SetCheck(2);
-    Click(IDC_HOUR);
-    EXPECT_EQ(Button(IDC_HOUR)->GetCheck(), 1);
-    Click(IDC_HOUR);
-    EXPECT_EQ(Button(IDC_HOUR)->GetCheck(), 0);
-    EXPECT_EQ(dlg.events, (std::vector<std::string>{"click 1011", "click 1011"}));
+    Button(IDP_BOX)->SetCheck(2);
+    Click(IDP_BOX);
+    EXPECT_EQ(Button(IDP_BOX)->GetCheck(), 1);
+    Click(IDP_BOX);
+    EXPECT_EQ(Button(IDP_BOX)->GetCheck(), 0);
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"click box", "click box"}));
 }
 
 TEST_F(ControlsTest, ProgressBarHasA32BitRangeAndSteps) {
-    auto* bar = static_cast<CProgressCtrl*>(dlg.GetDlgItem(IDC_PROGRESS));
+    auto* bar = static_cast<CProgressCtrl*>(dlg.GetDlgItem(IDP_BAR));
     bar->SetRange32(0, 3599990);
     bar->SetPos(0);
     EXPECT_EQ(bar->SetStep(1), 10) << "previous step";
@@ -123,7 +150,7 @@ TEST_F(ControlsTest, ProgressBarHasA32BitRangeAndSteps) {
     bar->GetRange(lower, upper);
     EXPECT_EQ(upper, 3599990);
     bar->SetPos(3599990);
-    EXPECT_EQ(qobject_cast<SegmentedProgress*>(Widget(IDC_PROGRESS))->LitSegments() > 0, true);
+    EXPECT_EQ(qobject_cast<SegmentedProgress*>(Widget(IDP_BAR))->LitSegments() > 0, true);
     bar->SetPos(1800000);
     EXPECT_EQ(bar->GetPos(), 1800000);
 }

@@ -41,7 +41,7 @@ TEST(ParseUnsignedText, AcceptsOnlyWholeNumbersOfZeroOrMore) {
 
 class ExchangeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG)); }
+    void SetUp() override { ASSERT_TRUE(dlg.Create(IDP_DIALOG)); }
     QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(WidgetOf(dlg.GetDlgItem(id))); }
     void Type(int id, const char* text) { Edit(id)->setText(text); }
 
@@ -50,25 +50,25 @@ protected:
 };
 
 TEST_F(ExchangeTest, WritingMembersSetsTheEditsWithoutNotifyingTheDialog) {
-    EXPECT_EQ(dlg.Text(IDC_HOURS), "1");
-    EXPECT_EQ(dlg.Text(IDC_MINUTES), "2");
+    EXPECT_EQ(dlg.Text(IDP_HOURS), "1");
+    EXPECT_EQ(dlg.Text(IDP_MINUTES), "2");
     dlg.m_hours = 42;
     dlg.m_minutes = 75;  // no validation in this direction
     dlg.UpdateData(FALSE);
-    EXPECT_EQ(dlg.Text(IDC_HOURS), "42");
-    EXPECT_EQ(dlg.Text(IDC_MINUTES), "75");
+    EXPECT_EQ(dlg.Text(IDP_HOURS), "42");
+    EXPECT_EQ(dlg.Text(IDP_MINUTES), "75");
     EXPECT_TRUE(dlg.events.empty());
 
     // The same change outside an exchange does reach the dialog.
-    dlg.GetDlgItem(IDC_HOURS)->SetWindowText("7");
-    EXPECT_EQ(dlg.events, std::vector<std::string>{"update 1000 7"});
+    dlg.GetDlgItem(IDP_HOURS)->SetWindowText("7");
+    EXPECT_EQ(dlg.events, std::vector<std::string>{"update hours 7"});
 }
 
 TEST_F(ExchangeTest, ReadingStopsAtTheFirstEditThatIsNoNumber) {
-    Type(IDC_HOURS, "5");
-    Type(IDC_MINUTES, "x1");
-    Type(IDC_SECONDS, "9");
-    static_cast<CButton*>(dlg.GetDlgItem(IDC_HOUR))->SetCheck(1);
+    Type(IDP_HOURS, "5");
+    Type(IDP_MINUTES, "x1");
+    Type(IDP_SECONDS, "9");
+    static_cast<CButton*>(dlg.GetDlgItem(IDP_BOX))->SetCheck(1);
 
     fakes.boxes.Answer(IDOK);
     EXPECT_FALSE(dlg.UpdateData(TRUE));
@@ -76,15 +76,15 @@ TEST_F(ExchangeTest, ReadingStopsAtTheFirstEditThatIsNoNumber) {
     EXPECT_EQ(dlg.m_hours, 5u);
     EXPECT_EQ(dlg.m_minutes, 2u);
     EXPECT_EQ(dlg.m_seconds, 3u);
-    EXPECT_EQ(dlg.m_hour, 0);
+    EXPECT_EQ(dlg.m_box, 0);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].text, "Geben Sie bitte eine positive ganze Zahl ein.");
     EXPECT_EQ(fakes.boxes.shown[0].caption, "Vantick");
     EXPECT_EQ(fakes.boxes.shown[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_FALSE(fakes.boxes.shown[0].ownerEnabled);
     EXPECT_TRUE(dlg.IsWindowEnabled());
-    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), Edit(IDC_MINUTES));
-    EXPECT_EQ(Edit(IDC_MINUTES)->selectedText(), "x1");
+    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), Edit(IDP_MINUTES));
+    EXPECT_EQ(Edit(IDP_MINUTES)->selectedText(), "x1");
 }
 
 TEST_F(ExchangeTest, OutOfRangeNumbersStayInTheMemberAndTheMessageNamesTheBounds) {
@@ -95,16 +95,16 @@ TEST_F(ExchangeTest, OutOfRangeNumbersStayInTheMemberAndTheMessageNamesTheBounds
         const char* message;
     };
     const Case cases[] = {
-        {IDC_HOURS, "150", &ProbeDialog::m_hours,
+        {IDP_HOURS, "150", &ProbeDialog::m_hours,
          "Geben Sie bitte eine ganze Zahl zwischen 0 und 99 ein."},
-        {IDC_MINUTES, "75", &ProbeDialog::m_minutes,
+        {IDP_MINUTES, "75", &ProbeDialog::m_minutes,
          "Geben Sie bitte eine ganze Zahl zwischen 0 und 59 ein."},
     };
     for (const Case& c : cases) {
         fakes.boxes.shown.clear();
         dlg.UpdateData(FALSE);
         Type(c.id, c.text);
-        Type(IDC_SECONDS, "8");
+        Type(IDP_SECONDS, "8");
         fakes.boxes.Answer(IDOK);
         EXPECT_FALSE(dlg.UpdateData(TRUE));
         EXPECT_EQ(dlg.*c.member, UINT(std::stoul(c.text)));
@@ -117,37 +117,37 @@ TEST_F(ExchangeTest, OutOfRangeNumbersStayInTheMemberAndTheMessageNamesTheBounds
 }
 
 TEST_F(ExchangeTest, OnlyTheFirst31CharactersOfAnEditAreRead) {
-    Type(IDC_HOURS, (std::string(31, '0') + "7").c_str());
+    Type(IDP_HOURS, (std::string(31, '0') + "7").c_str());
     EXPECT_TRUE(dlg.UpdateData(TRUE));
     EXPECT_EQ(dlg.m_hours, 0u);
 }
 
 TEST_F(ExchangeTest, NotificationsStayIgnoredWhileTheExchangesOwnMessageIsOpen) {
-    Type(IDC_HOURS, "x");
-    fakes.boxes.Answer(IDOK, [&] { dlg.GetDlgItem(IDC_MINUTES)->SetWindowText("9"); });
+    Type(IDP_HOURS, "x");
+    fakes.boxes.Answer(IDOK, [&] { dlg.GetDlgItem(IDP_MINUTES)->SetWindowText("9"); });
     EXPECT_FALSE(dlg.UpdateData(TRUE));
     EXPECT_TRUE(dlg.events.empty());
-    dlg.GetDlgItem(IDC_MINUTES)->SetWindowText("8");
-    EXPECT_EQ(dlg.events, std::vector<std::string>{"update 1003 8"});
+    dlg.GetDlgItem(IDP_MINUTES)->SetWindowText("8");
+    EXPECT_EQ(dlg.events, std::vector<std::string>{"update minutes 8"});
 }
 
 TEST_F(ExchangeTest, CheckStatesTravelBothWaysAndUnknownStatesBecomeZero) {
-    auto* box = static_cast<CButton*>(dlg.GetDlgItem(IDC_HOUR));
-    dlg.m_hour = 2;
+    auto* box = static_cast<CButton*>(dlg.GetDlgItem(IDP_BOX));
+    dlg.m_box = 2;
     dlg.UpdateData(FALSE);
     EXPECT_EQ(box->GetCheck(), 2);
-    dlg.m_hour = 5;
+    dlg.m_box = 5;
     dlg.UpdateData(FALSE);
-    EXPECT_EQ(dlg.m_hour, 0);
+    EXPECT_EQ(dlg.m_box, 0);
     EXPECT_EQ(box->GetCheck(), 0);
     box->SetCheck(1);
     EXPECT_TRUE(dlg.UpdateData(TRUE));
-    EXPECT_EQ(dlg.m_hour, 1);
+    EXPECT_EQ(dlg.m_box, 1);
 }
 
 TEST_F(ExchangeTest, ControlMembersAreBoundByTheFirstExchange) {
     ASSERT_TRUE(dlg.m_start.HasWindow());
-    EXPECT_EQ(WidgetOf(dlg.m_start), WidgetOf(dlg.GetDlgItem(IDC_START)));
+    EXPECT_EQ(WidgetOf(dlg.m_start), WidgetOf(dlg.GetDlgItem(IDP_START)));
     EXPECT_EQ(dlg.m_start.GetWindowText().str(), "START");
 }
 

@@ -23,6 +23,41 @@ TEST(ScriptedMessageBoxesTest, ABoxTheTestDidNotScriptFailsIt) {
     EXPECT_EQ(boxes.Show({nullptr, "Expected", "Error", MB_YESNO}), IDNO);
 }
 
+TEST(DialogTest, ATemplateTheResourcesDoNotHoldMakesNoWindow) {
+    FakeServices fakes;
+    ProbeDialog dlg;
+    EXPECT_EQ(AfxGetResourceHandle(), &kProbeResources);
+    const ResourceModule none{};
+    EXPECT_EQ(AfxSetResourceHandle(&none), &kProbeResources);
+    EXPECT_EQ(FindDialogTemplate(IDP_DIALOG), nullptr);
+    EXPECT_EQ(FindMenuTemplate(IDP_MENU), nullptr);
+    EXPECT_FALSE(dlg.Create(IDP_DIALOG));
+    EXPECT_FALSE(dlg.HasWindow());
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_FALSE(dlg.HasWindow());
+    EXPECT_EQ(dlg.destroysWithWindow, 0);
+
+    EXPECT_EQ(AfxSetResourceHandle(&kProbeResources), &none);
+    EXPECT_FALSE(dlg.Create(IDP_MENU)) << "a menu id is no dialog template";
+    EXPECT_FALSE(dlg.HasWindow());
+    ASSERT_TRUE(dlg.Create(IDP_DIALOG)) << "the same dialog, once its resources hold it";
+}
+
+TEST(DialogTest, AProbeRestoresTheResourcesSetBeforeIt) {
+    const ResourceModule* before = AfxGetResourceHandle();
+    {
+        FakeServices fakes;
+        ProbeDialog outer;
+        ASSERT_TRUE(outer.Create(IDP_DIALOG));
+        {
+            ProbeDialog inner;
+            ASSERT_TRUE(inner.Create(IDP_DIALOG));
+        }
+        EXPECT_EQ(AfxGetResourceHandle(), &kProbeResources);
+    }
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+}
+
 TEST(DialogTest, CloseBoxCancelsEndsTheLoopAndDestroysTheWindowOnce) {
     FakeServices fakes;
     ProbeDialog dlg;
@@ -41,14 +76,14 @@ TEST(DialogTest, DestroyingTheWindowEndsTheModalLoop) {
     EXPECT_EQ(dlg.destroyCalls, 2) << "once by the handler, once by the end of the loop";
     EXPECT_EQ(dlg.destroysWithWindow, 1);
     EXPECT_EQ(dlg.cancelCalls, 0);
-    EXPECT_EQ(dlg.GetDlgItem(IDC_START), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(IDP_START), nullptr);
     EXPECT_FALSE(dlg.m_start.HasWindow()) << "the controls are gone with the window";
 }
 
 TEST(DialogTest, ADisabledWindowIgnoresItsCloseBox) {
     FakeServices fakes;
     ProbeDialog dlg;
-    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    ASSERT_TRUE(dlg.Create(IDP_DIALOG));
     dlg.EnableWindow(FALSE);
     EXPECT_FALSE(dlg.IsWindowEnabled());
     EXPECT_TRUE(WidgetOf(dlg)->isEnabled()) << "input blocked, not greyed";
@@ -60,7 +95,7 @@ TEST(DialogTest, ADisabledWindowIgnoresItsCloseBox) {
 TEST(DialogTest, ACopyOverlappingAnEarlierOneShowsItsNewPart) {
     FakeServices fakes;
     ProbeDialog dlg;
-    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    ASSERT_TRUE(dlg.Create(IDP_DIALOG));
     ClientArea* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
     QImage red(10, 10, QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -80,7 +115,7 @@ TEST(DialogTest, AYesNoBoxIsAnsweredOnlyByItsButtons) {
     FakeServices fakes;
     Services::SetMessageBoxes(nullptr);  // the real boxes
     ProbeDialog dlg;
-    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    ASSERT_TRUE(dlg.Create(IDP_DIALOG));
     struct Case {
         UINT type;
         QMessageBox::StandardButton click;
@@ -114,7 +149,7 @@ TEST(DialogTest, AYesNoBoxIsAnsweredOnlyByItsButtons) {
 class DialogKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+        ASSERT_TRUE(dlg.Create(IDP_DIALOG));
         WidgetOf(dlg)->show();
         WidgetOf(dlg)->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(dlg)));
@@ -130,20 +165,20 @@ protected:
 };
 
 TEST_F(DialogKeysTest, EscapeCancelsEnterClicksAFocusedPushButtonAndIsOkElsewhere) {
-    Press(IDC_START, Qt::Key_Return);
-    EXPECT_EQ(dlg.events, std::vector<std::string>{"click 1002"});
+    Press(IDP_START, Qt::Key_Return);
+    EXPECT_EQ(dlg.events, std::vector<std::string>{"click start"});
     EXPECT_EQ(dlg.okCalls, 0);
-    Press(IDC_COUNT_UP, Qt::Key_Return);
-    Press(IDC_HOURS, Qt::Key_Enter);
+    Press(IDP_UP, Qt::Key_Return);
+    Press(IDP_HOURS, Qt::Key_Enter);
     EXPECT_EQ(dlg.okCalls, 2);
-    Press(IDC_HOURS, Qt::Key_Escape);
+    Press(IDP_HOURS, Qt::Key_Escape);
     EXPECT_EQ(dlg.cancelCalls, 1);
 }
 
 TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) {
-    CWnd* start = dlg.GetDlgItem(IDC_START);
-    CWnd* seconds = dlg.GetDlgItem(IDC_SECONDS);
-    QWidget* hours = WidgetOf(dlg.GetDlgItem(IDC_HOURS));
+    CWnd* start = dlg.GetDlgItem(IDP_START);
+    CWnd* seconds = dlg.GetDlgItem(IDP_SECONDS);
+    QWidget* hours = WidgetOf(dlg.GetDlgItem(IDP_HOURS));
     QMenuBar* bar = qobject_cast<DialogFrame*>(WidgetOf(dlg))->MenuBar();
     QAction* exit = bar->actions().front()->menu()->actions().front();
     seconds->EnableWindow(FALSE);
@@ -182,7 +217,10 @@ TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) 
 
     QTest::mouseClick(WidgetOf(start), Qt::LeftButton);
     exit->trigger();
-    EXPECT_EQ(dlg.events, (std::vector<std::string>{"click 1002", "command exit"}));
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"click start", "command exit"}));
+    QTest::keyClick(WidgetOf(start), Qt::Key_P, Qt::AltModifier);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the same key opens it now";
+    while (QWidget* open = QApplication::activePopupWidget()) open->close();
 }
 
 TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossBothMenuBars) {
@@ -206,9 +244,10 @@ TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossBothMenuBars) {
 }
 
 TEST_F(DialogKeysTest, TabVisitsTheTabStopsInTemplateOrder) {
-    const int order[] = {IDC_START,   IDC_PAUSE,      IDC_HOURS,    IDC_MINUTES,
-                         IDC_SECONDS, IDC_COUNT_DOWN, IDC_COUNT_UP, IDC_START};
-    dlg.GetDlgItem(IDC_START)->SetFocus();
+    // The check box between the radios and START has no tab stop.
+    const int order[] = {IDP_HOURS, IDP_MINUTES, IDP_SECONDS, IDP_SOLO, IDP_DOWN,
+                         IDP_UP,    IDP_START,   IDP_PAUSE,   IDP_HOURS};
+    dlg.GetDlgItem(IDP_HOURS)->SetFocus();
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), WidgetOf(dlg.GetDlgItem(order[i]))) << i;

@@ -4,26 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "ProbeTemplate.h"
 #include "platform/Button.h"
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
-#include "res/resource.h"
 
-// A dialog on the main template with a map of its own that records what reaches it.
-class ProbeDialog : public CDialog {
+// A dialog on the probe's template with a map of its own that records what reaches it.
+// ProbeResources is its first base: set before the dialog exists, restored only once the
+// dialog and its window are gone.
+class ProbeDialog : private ProbeResources, public CDialog {
 public:
-    ProbeDialog() : CDialog(IDD_TIMER_DIALOG) {}
+    ProbeDialog() : CDialog(IDP_DIALOG) {}
 
     const MessageMap* GetMessageMap() const override;
     void DoDataExchange(CDataExchange* dx) override {
-        DDX_Control(dx, IDC_START, m_start);
-        DDX_Text(dx, IDC_HOURS, m_hours);
+        DDX_Control(dx, IDP_START, m_start);
+        DDX_Text(dx, IDP_HOURS, m_hours);
         DDV_MinMaxUInt(dx, m_hours, 0, 99);
-        DDX_Text(dx, IDC_MINUTES, m_minutes);
+        DDX_Text(dx, IDP_MINUTES, m_minutes);
         DDV_MinMaxUInt(dx, m_minutes, 0, 59);
-        DDX_Text(dx, IDC_SECONDS, m_seconds);
+        DDX_Text(dx, IDP_SECONDS, m_seconds);
         DDV_MinMaxUInt(dx, m_seconds, 0, 59);
-        DDX_Check(dx, IDC_HOUR, m_hour);
+        DDX_Check(dx, IDP_BOX, m_box);
     }
     BOOL DestroyWindow() override {
         ++destroyCalls;
@@ -37,12 +39,12 @@ public:
         CDialog::OnCancel();
     }
 
-    void OnHoursUpdate() { events.push_back("update 1000 " + Text(IDC_HOURS)); }
-    void OnMinutesUpdate() { events.push_back("update 1003 " + Text(IDC_MINUTES)); }
-    void OnCountDown() { events.push_back("click 1007 " + Radios()); }
-    void OnCountUp() { events.push_back("click 1008 " + Radios()); }
-    void OnStart() { events.push_back("click 1002"); }
-    void OnHourBox() { events.push_back("click 1011"); }
+    void OnHoursUpdate() { events.push_back("update hours " + Text(IDP_HOURS)); }
+    void OnMinutesUpdate() { events.push_back("update minutes " + Text(IDP_MINUTES)); }
+    void OnDown() { events.push_back("click down " + Radios()); }
+    void OnUp() { events.push_back("click up " + Radios()); }
+    void OnStart() { events.push_back("click start"); }
+    void OnBox() { events.push_back("click box"); }
     void OnExitCommand() { events.push_back("command exit"); }
     void OnTick(UINT_PTR id) {
         ++ticks;
@@ -56,14 +58,14 @@ public:
         auto check = [this](int id) {
             return std::to_string(static_cast<CButton*>(GetDlgItem(id))->GetCheck());
         };
-        return check(IDC_COUNT_DOWN) + check(IDC_COUNT_UP);
+        return check(IDP_DOWN) + check(IDP_UP);
     }
 
     CButton m_start;
     UINT m_hours = 1;
     UINT m_minutes = 2;
     UINT m_seconds = 3;
-    int m_hour = 0;
+    int m_box = 0;
     std::vector<std::string> events;
     int ticks = 0;
     int okCalls = 0;
@@ -75,13 +77,13 @@ public:
 
 inline const MessageMap* ProbeDialog::GetMessageMap() const {
     static const MsgMapEntry entries[] = {
-        OnEnUpdate(IDC_HOURS, &ProbeDialog::OnHoursUpdate),
-        OnEnUpdate(IDC_MINUTES, &ProbeDialog::OnMinutesUpdate),
-        OnBnClicked(IDC_COUNT_DOWN, &ProbeDialog::OnCountDown),
-        OnBnClicked(IDC_COUNT_UP, &ProbeDialog::OnCountUp),
-        OnBnClicked(IDC_START, &ProbeDialog::OnStart),
-        OnBnClicked(IDC_HOUR, &ProbeDialog::OnHourBox),
-        OnCommand(ID_PROGRAM_EXIT, &ProbeDialog::OnExitCommand),
+        OnEnUpdate(IDP_HOURS, &ProbeDialog::OnHoursUpdate),
+        OnEnUpdate(IDP_MINUTES, &ProbeDialog::OnMinutesUpdate),
+        OnBnClicked(IDP_DOWN, &ProbeDialog::OnDown),
+        OnBnClicked(IDP_UP, &ProbeDialog::OnUp),
+        OnBnClicked(IDP_START, &ProbeDialog::OnStart),
+        OnBnClicked(IDP_BOX, &ProbeDialog::OnBox),
+        OnCommand(IDP_EXIT, &ProbeDialog::OnExitCommand),
         OnWmTimer(&ProbeDialog::OnTick),
     };
     static const MessageMap map{&CDialog::kMessageMap, entries};

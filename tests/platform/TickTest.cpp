@@ -44,7 +44,7 @@ TEST(SystemClockTest, TimeSinceBootIsTheBootClock) {
 
 class TickTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG)); }
+    void SetUp() override { ASSERT_TRUE(dlg.Create(IDP_DIALOG)); }
     FakeServices fakes;
     ProbeDialog dlg;
 };
@@ -57,14 +57,14 @@ TEST_F(TickTest, TicksArriveThroughTheMessageMapWithTheirId) {
 
 TEST_F(TickTest, TicksGoOnInsideAMessageBoxOpenedByAHandler) {
     dlg.SetTimer(200, 20, nullptr);
-    dlg.GetDlgItem(IDC_PAUSE)->SetFocus();
+    dlg.GetDlgItem(IDP_PAUSE)->SetFocus();
     int ticksInside = 0;
     bool controlEnabledInside = false;
     fakes.boxes.Answer(IDOK, [&] {
         const int before = dlg.ticks;
         NestedLoopUntil([&] { return dlg.ticks >= before + 3; });
         ticksInside = dlg.ticks - before;
-        controlEnabledInside = dlg.GetDlgItem(IDC_PAUSE)->IsWindowEnabled();
+        controlEnabledInside = dlg.GetDlgItem(IDP_PAUSE)->IsWindowEnabled();
     });
     dlg.MessageBox("Set a time first", "Error", MB_ICONERROR);
     EXPECT_GE(ticksInside, 3);
@@ -73,7 +73,7 @@ TEST_F(TickTest, TicksGoOnInsideAMessageBoxOpenedByAHandler) {
         << "the owner is disabled while the box is open";
     EXPECT_TRUE(controlEnabledInside) << "a control keeps its own state";
     EXPECT_TRUE(dlg.IsWindowEnabled());
-    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), WidgetOf(dlg.GetDlgItem(IDC_PAUSE)))
+    EXPECT_EQ(WidgetOf(dlg)->focusWidget(), WidgetOf(dlg.GetDlgItem(IDP_PAUSE)))
         << "the focus comes back";
 }
 
