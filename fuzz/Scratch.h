@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+// A folder of the fuzzer's own, removed at exit; in memory where there is such a file system,
+// as the profile's every write syncs its file to disk.
+inline QString ScratchPath(const char* name) {
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/vantick-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/vantick-fuzz-XXXXXX"));
+    if (!dir.isValid())
+        std::abort();
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+inline void WriteScratchFile(const QString& path, const std::uint8_t* data, std::size_t size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        std::abort();
+}
