@@ -1,18 +1,14 @@
 #pragma once
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-// A folder of the fuzzer's own, removed at exit; in memory where there is such a file system,
-// as the profile's every write syncs its file to disk.
+// A folder of the fuzzer's own in $TMPDIR, removed at exit.
 inline QString ScratchPath(const char* name) {
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/vantick-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/vantick-fuzz-XXXXXX"));
+    static QTemporaryDir dir;
     if (!dir.isValid())
         std::abort();
     return dir.filePath(QString::fromLatin1(name));
