@@ -18,6 +18,9 @@ constexpr int kRate = 48000;
 constexpr Uint16 kBufferFrames = 512;
 // No file the program loads is larger (see CWave::Load); a larger claim is a broken header.
 constexpr std::size_t kMaxImage = 0x7FFFFFFF;
+// Under any rate sounds are made at. Decoding costs time and memory in proportion to the
+// sound's length, on the caller's thread, and a few bytes at a few hertz last for minutes.
+constexpr int kMinRate = 1000;
 
 std::uint32_t Le32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -150,7 +153,8 @@ bool SdlSoundOutput::Decode(const void* image, std::vector<std::uint8_t>& out) c
     SDL_AudioCVT cvt{};
     const int conversion = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
                                              m_sdlFormat, Uint8(m_format.channels), m_format.rate);
-    bool ok = conversion >= 0 && std::uint64_t(size) * unsigned(cvt.len_mult) <= INT_MAX;
+    bool ok = spec.freq >= kMinRate && conversion >= 0 &&
+              std::uint64_t(size) * unsigned(cvt.len_mult) <= INT_MAX;
     if (ok) {
         try {
             out.assign(samples, samples + size);

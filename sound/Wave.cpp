@@ -1,5 +1,6 @@
 #include "Wave.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/File.h"
@@ -10,6 +11,18 @@ namespace {
 // The block's own handle sits in front of the data, so the data pointer alone frees it.
 constexpr std::size_t kHeader = sizeof(HGLOBAL);
 constexpr std::size_t kSlack = 6;  // never written
+
+// The output reads as many bytes as a RIFF header claims, so a file cut short would let it
+// read past the buffer.
+bool CutShort(const BYTE* p, std::size_t length) {
+    if (length < 4 || std::memcmp(p, "RIFF", 4) != 0)
+        return false;
+    if (length < 8)
+        return true;
+    const std::uint32_t claim = std::uint32_t(p[4]) | std::uint32_t(p[5]) << 8 |
+                                std::uint32_t(p[6]) << 16 | std::uint32_t(p[7]) << 24;
+    return claim + 8ull > length;
+}
 }  // namespace
 
 BYTE* CWave::AllocBuffer(std::size_t length) {
@@ -42,7 +55,7 @@ BOOL CWave::Load(const CString& path) {
         file.Close();
         return FALSE;
     }
-    if (file.Read(m_pBuffer, UINT(length)) == length) {
+    if (file.Read(m_pBuffer, UINT(length)) == length && !CutShort(m_pBuffer, length)) {
         file.Close();
         m_bLoaded = 1;
         m_bOwnsBuffer = 1;

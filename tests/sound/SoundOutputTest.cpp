@@ -389,6 +389,7 @@ TEST_F(SoundOutputTest, AnImageThatCannotPlayGivesNoSoundAndStopsTheLoop) {
         {"absurd data size", patched(40, 0xFFFFFFF0)},
         {"zero channels", patched(22, 0, 2)},
         {"zero rate", patched(24, 0)},
+        {"a rate under 1000 Hz", patched(24, 999)},
         {"zero bits per sample", patched(34, 0, 2)},
         {"MP3", format(0x0055, 0)},
         {"an unknown encoding", format(0x1234, 16)},
@@ -412,6 +413,8 @@ TEST_F(SoundOutputTest, AnImageThatCannotPlayGivesNoSoundAndStopsTheLoop) {
     CWave wave;
     ASSERT_TRUE(wave.Load(CString(empty.fileName().toStdString())));
     EXPECT_FALSE(wave.Play(FALSE)) << "a zero-length file";
+    const Bytes lowest = patched(24, 1000);
+    EXPECT_TRUE(Output().Play(lowest.data(), false)) << "the lowest rate that plays";
 }
 
 TEST_F(SoundOutputTest, EachEncodingSdlDecodesPlays) {

@@ -81,8 +81,8 @@ private:
     fs::path m_old;
 };
 
-constexpr std::string_view kEarlier = "RIFF\x04\0\0\0WAVE";
-constexpr std::string_view kSound = "RIFF\x08\0\0\0WAVEdata";
+constexpr std::string_view kEarlier("RIFF\x04\0\0\0WAVE", 12);
+constexpr std::string_view kSound("RIFF\x08\0\0\0WAVEdata", 16);
 
 class WaveTest : public ::testing::Test {
 protected:
@@ -143,6 +143,15 @@ const LoadCase kLoadCases[] = {
     {"DevZero", [](const fs::path&) { return std::string("/dev/zero"); }, FALSE, {}},
     {"DevNull", [](const fs::path&) { return std::string("/dev/null"); }, FALSE, {}},
     {"Sound", [](const fs::path& d) { return WriteFile(d / "sound.WAV", kSound); }, TRUE, kSound},
+    // Shorter than its RIFF header says: the output would read past the file.
+    {"CutShort",
+     [](const fs::path& d) { return WriteFile(d / "cut.WAV", kSound.substr(0, 12)); },
+     FALSE,
+     {}},
+    {"HeaderCutShort",
+     [](const fs::path& d) { return WriteFile(d / "cut.WAV", kSound.substr(0, 6)); },
+     FALSE,
+     {}},
 };
 
 void PrintTo(const LoadCase& c, std::ostream* out) {
