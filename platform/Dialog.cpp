@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QScreen>
+#include <vector>
 
 #include "DialogBuilder.h"
 #include "DialogTemplate.h"
 #include "QtAccess.h"
+#include "Signals.h"
 #include "WinApp.h"
 #include "widgets/ControlWidgets.h"
 
 namespace {
+
+// The dialogs whose modal loop runs, innermost last.
+std::vector<CDialog*> g_modalDialogs;
 
 // Not constexpr: pointers to virtual members are not constant expressions here.
 const MsgMapEntry kDialogEntries[] = {
@@ -77,6 +82,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 }
 
 int CDialog::DoModal() {
+    if (AfxEnding())
+        return IDCANCEL;
     if (!Create(m_templateId, m_pParentWnd))
         return -1;
     CWnd* owner = m_pParentWnd;
@@ -92,7 +99,9 @@ int CDialog::DoModal() {
             GetWidget()->show();
         QEventLoop loop;
         m_loop = &loop;
+        g_modalDialogs.push_back(this);
         loop.exec();
+        std::erase(g_modalDialogs, this);
         m_loop = nullptr;
     }
     if (disableOwner)
@@ -102,6 +111,12 @@ int CDialog::DoModal() {
     DestroyWindow();
     m_frame.reset();
     return m_result;
+}
+
+void AfxEndModalDialogs(int result) {
+    for (CDialog* dialog : g_modalDialogs)
+        if (!AfxGetApp() || AfxGetApp()->m_pMainWnd != dialog)
+            dialog->EndDialog(result);
 }
 
 BOOL CDialog::OnInitDialog() {

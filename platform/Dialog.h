@@ -55,3 +55,6 @@ private:
     int m_result = -1;
     bool m_paintDefault = false;
 };
+
+// Ends the modal loop of every dialog but the main window's.
+void AfxEndModalDialogs(int result);

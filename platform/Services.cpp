@@ -13,6 +13,7 @@
 
 #include "QtAccess.h"
 #include "SdlSoundOutput.h"
+#include "Signals.h"
 #include "Wnd.h"
 #include "widgets/DialogFrame.h"
 
@@ -85,6 +86,10 @@ public:
         // No Qt parent: the owner's input is blocked while the box is open, and that holds
         // for the owner's children too.
         const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
+        // Once the program ends on a signal, a box answers as if cancelled: never Yes.
+        const int cancelled = yesNo ? IDNO : IDOK;
+        if (AfxEnding())
+            return cancelled;
         MessageBoxWindow box(IconOf(request.type), QString::fromUtf8(request.caption.c_str()),
                              QString::fromUtf8(request.text.c_str()), yesNo);
         QWidget* owner = request.owner ? WidgetOf(request.owner) : nullptr;

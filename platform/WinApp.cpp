@@ -9,6 +9,7 @@
 
 #include "Icons.h"
 #include "Services.h"
+#include "Signals.h"
 #include "Wnd.h"
 
 namespace {
@@ -93,6 +94,7 @@ int AfxWinMain(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     g_displayOpen = true;
     AfxConfigureToolkit();
+    AfxInstallEndSignals();
     if (!g_app)
         return 1;
     g_app->InitInstance();
