@@ -10,7 +10,7 @@
 namespace {
 // The block's own handle sits in front of the data, so the data pointer alone frees it.
 constexpr std::size_t kHeader = sizeof(HGLOBAL);
-constexpr std::size_t kSlack = 6;  // never written
+constexpr std::size_t kSlack = 6;  // zeros after the data
 
 // The output reads as many bytes as a RIFF header claims, so a file cut short would let it
 // read past the buffer.
@@ -31,6 +31,8 @@ BYTE* CWave::AllocBuffer(std::size_t length) {
         return nullptr;
     auto* base = static_cast<BYTE*>(GlobalLock(block));
     std::memcpy(base, &block, kHeader);
+    // A file shorter than a RIFF tag still gets looked at as one: past its end lie zeros.
+    std::memset(base + kHeader + length, 0, kSlack);
     return base + kHeader;
 }
 
