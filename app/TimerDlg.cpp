@@ -130,7 +130,9 @@ BOOL CTimerDlg::OnInitDialog() {
 }
 
 void CTimerDlg::OnTimer(UINT_PTR) {
+    const int drawn = m_nTimerValue;
     DrawClock();
+    const bool newSecond = m_bNewSecond;
     DrawTimer();
     if (m_bRunning)
         RecomputeTimerValue();
@@ -144,6 +146,10 @@ void CTimerDlg::OnTimer(UINT_PTR) {
         m_bNewSecond = 0;
         WriteStatusText();
     }
+    // A clock lives all day on laptops. Stopped, with the colons lit and the timer showing
+    // what the next tick would draw, nothing on screen changes before the next second.
+    if (!m_bRunning && !newSecond && m_nTimerValue == drawn)
+        SleepTimerUntilNextSecond(kTickTimer);
     Default();
 }
 

@@ -9,6 +9,7 @@
 #include "DialogTemplate.h"
 #include "QtAccess.h"
 #include "Signals.h"
+#include "TickSource.h"
 #include "WinApp.h"
 #include "widgets/ControlWidgets.h"
 
@@ -100,7 +101,9 @@ int CDialog::DoModal() {
         QEventLoop loop;
         m_loop = &loop;
         g_modalDialogs.push_back(this);
+        TickSource::EnterModalLoop();
         loop.exec();
+        TickSource::LeaveModalLoop();
         std::erase(g_modalDialogs, this);
         m_loop = nullptr;
     }
@@ -208,6 +211,9 @@ bool CDialog::HandlePaint() {
 }
 
 void QtAccess::Command(CDialog& dialog, UINT id, UINT code, bool fromControl) {
+    // A command may change what the next tick draws (a spin button's auto-repeat is one
+    // without input events).
+    TickSource::WakeAll();
     dialog.HandleCommand(id, code, fromControl);
 }
 

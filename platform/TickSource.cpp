@@ -1,37 +1,177 @@
 #include "TickSource.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
 
+#include "Services.h"
 #include "Wnd.h"
 
+using std::chrono::ceil;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+using std::chrono::seconds;
+
 namespace {
+
 const QEvent::Type kTickEvent = QEvent::Type(QEvent::registerEventType());
+
+std::vector<TickSource*> g_sources;
+int g_modalDepth = 0;
+bool g_handDriven = false;
+bool g_sleepAllowed = true;
+
+// Input may change what the next tick draws: a sleeping tick must not make it wait.
+class InputWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::InputMethod:
+            case QEvent::Drop:
+                TickSource::WakeAll();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void WatchInput() {
+    static InputWatch* watch = nullptr;
+    if (watch || !QCoreApplication::instance())
+        return;
+    watch = new InputWatch;
+    watch->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
 }
 
+timespec ToTimespec(nanoseconds t) {
+    return {time_t(t.count() / 1'000'000'000), long(t.count() % 1'000'000'000)};
+}
+
+}  // namespace
+
 TickSource::TickSource(CWnd* target, UINT_PTR id, int intervalMs)
-    : m_target(target), m_id(id), m_timerId(startTimer(intervalMs, Qt::PreciseTimer)) {}
+    : m_target(target),
+      m_id(id),
+      m_interval(milliseconds(std::max(intervalMs, 1))),
+      m_origin(BootNow()),
+      m_handDriven(g_handDriven),
+      m_sleepAllowed(g_sleepAllowed) {
+    g_sources.push_back(this);
+    WatchInput();
+    if (!m_handDriven)
+        m_timer.start(IntervalMs(), Qt::PreciseTimer, this);
+}
 
 TickSource::~TickSource() {
     Stop();
+    std::erase(g_sources, this);
+    m_alarm.reset();
+    if (m_alarmFd >= 0)
+        ::close(m_alarmFd);
 }
 
 void TickSource::Stop() {
-    if (m_timerId)
-        killTimer(m_timerId);
-    m_timerId = 0;
+    m_timer.stop();
+    DisarmWallClockAlarm();
     m_target = nullptr;
     m_pending = false;
+    m_asleep = false;
     QCoreApplication::removePostedEvents(this, kTickEvent);
 }
 
-void TickSource::timerEvent(QTimerEvent*) {
-    if (m_pending || !m_target)
+nanoseconds TickSource::BootNow() const {
+    return Services::Clock().SinceBoot();
+}
+
+bool TickSource::SleepUntilNextSecond() {
+    if (!m_target || !m_sleepAllowed || g_modalDepth > 0)
+        return false;
+    const IClock& clock = Services::Clock();
+    const auto wall = clock.Now();
+    const nanoseconds boot = BootNow();
+    const auto nextSecond = std::chrono::floor<seconds>(wall) + seconds(1);
+    // The first lattice tick at which the wall clock, going on with the boot clock, has
+    // reached the next second: the tick a plain 50 ms lattice would draw it on.
+    const nanoseconds reached = boot + (nextSecond - wall);
+    const auto steps = (reached - m_origin + m_interval - nanoseconds(1)) / m_interval;
+    const nanoseconds wake = m_origin + steps * m_interval;
+    if (!m_handDriven) {
+        m_timer.stop();
+        m_aligning = false;
+        if (!ArmWallClockAlarm(wake - boot)) {
+            RunOnLattice(nanoseconds(0));
+            return false;
+        }
+    }
+    m_wakeWall =
+        wall + std::chrono::duration_cast<std::chrono::system_clock::duration>(wake - boot);
+    m_asleep = true;
+    return true;
+}
+
+void TickSource::Wake() {
+    if (!m_asleep)
         return;
-    m_pending = true;
-    // Low priority: input and other work go first, as with a window timer.
-    QCoreApplication::postEvent(this, new QEvent(kTickEvent), Qt::LowEventPriority);
+    m_asleep = false;
+    if (m_handDriven)
+        return;
+    DisarmWallClockAlarm();
+    RunOnLattice(nanoseconds(0));
+}
+
+void TickSource::RunOnLattice(nanoseconds minGap) {
+    if (!m_target || m_handDriven)
+        return;
+    const nanoseconds now = BootNow();
+    const auto steps = (now + minGap - m_origin) / m_interval + 1;
+    const nanoseconds delay = m_origin + steps * m_interval - now;
+    m_timer.start(int(ceil<milliseconds>(delay).count()), Qt::PreciseTimer, this);
+    m_aligning = true;
+}
+
+void TickSource::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_timer.timerId())
+        return QObject::timerEvent(event);
+    if (m_aligning) {
+        m_aligning = false;
+        m_timer.start(IntervalMs(), Qt::PreciseTimer, this);
+    }
+    Deliver();
+}
+
+void TickSource::Deliver() {
+    if (!m_target)
+        return;
+    ++m_delivered;
+    if (g_modalDepth > 0) {
+        // Inside a modal loop a tick may open another box: it must not run in the timer's
+        // handler, which Qt does not enter again until it returns.
+        if (m_pending)
+            return;
+        m_pending = true;
+        // Low priority: input and other work go first, as with a window timer.
+        QCoreApplication::postEvent(this, new QEvent(kTickEvent), Qt::LowEventPriority);
+        return;
+    }
+    m_target->DeliverTimer(m_id);
 }
 
 bool TickSource::event(QEvent* event) {
@@ -41,4 +181,101 @@ bool TickSource::event(QEvent* event) {
     if (m_target)
         m_target->DeliverTimer(m_id);
     return true;
+}
+
+bool TickSource::ArmWallClockAlarm(nanoseconds delay) {
+    if (m_alarmFd < 0) {
+        m_alarmFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (m_alarmFd < 0)
+            return false;
+        m_alarm = std::make_unique<QSocketNotifier>(m_alarmFd, QSocketNotifier::Read);
+        connect(m_alarm.get(), &QSocketNotifier::activated, this, &TickSource::OnWallClockAlarm);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const nanoseconds at =
+        seconds(now.tv_sec) + nanoseconds(now.tv_nsec) + std::max(delay, nanoseconds(1));
+    itimerspec spec{};
+    spec.it_value = ToTimespec(at);
+    // Cancelled when somebody sets the clock; an absolute wall-clock deadline also passes
+    // during a suspend, so the alarm fires right after the resume.
+    if (timerfd_settime(m_alarmFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) !=
+        0)
+        return false;
+    m_alarm->setEnabled(true);
+    return true;
+}
+
+void TickSource::DisarmWallClockAlarm() {
+    if (m_alarmFd < 0)
+        return;
+    const itimerspec off{};
+    timerfd_settime(m_alarmFd, 0, &off, nullptr);
+    m_alarm->setEnabled(false);
+}
+
+void TickSource::OnWallClockAlarm() {
+    std::uint64_t expirations = 0;
+    const bool clockSet =
+        ::read(m_alarmFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED;
+    if (!m_asleep)
+        return;
+    if (clockSet) {
+        Wake();
+        return;
+    }
+    // Due: this is the lattice tick, or a resume came after it.
+    m_asleep = false;
+    DisarmWallClockAlarm();
+    RunOnLattice(m_interval / 2);
+    Deliver();
+}
+
+void TickSource::WakeAll() {
+    for (TickSource* source : g_sources) source->Wake();
+}
+
+void TickSource::EnterModalLoop() {
+    ++g_modalDepth;
+    // Also restarts a timer whose handler is running the tick that opens this loop: Qt
+    // would not fire that one again inside it.
+    for (TickSource* source : g_sources) {
+        if (source->m_asleep)
+            source->Wake();
+        else
+            source->RunOnLattice(nanoseconds(0));
+    }
+}
+
+void TickSource::LeaveModalLoop() {
+    g_modalDepth = std::max(g_modalDepth - 1, 0);
+}
+
+bool TickSource::InModalLoop() {
+    return g_modalDepth > 0;
+}
+
+void TickSource::SetHandDriven(bool handDriven) {
+    g_handDriven = handDriven;
+}
+
+void TickSource::SetSleepAllowed(bool allowed) {
+    g_sleepAllowed = allowed;
+}
+
+void TickSource::LatticeTickAll() {
+    // A tick may make or end sources.
+    const std::vector<TickSource*> sources = g_sources;
+    for (TickSource* source : sources) {
+        if (std::find(g_sources.begin(), g_sources.end(), source) == g_sources.end() ||
+            !source->m_handDriven || !source->m_target)
+            continue;
+        if (source->m_asleep) {
+            // What the wall-clock alarm does: due once the wall clock reaches the deadline.
+            if (Services::Clock().Now() < source->m_wakeWall)
+                continue;
+            source->m_asleep = false;
+        }
+        source->Deliver();
+    }
 }

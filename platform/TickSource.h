@@ -1,14 +1,25 @@
 #pragma once
 
-// Turns a Qt timer into the program's tick. The Qt timer's own handler only posts the
-// tick, so a tick that opens a modal box does not hold up the next one; at most one
-// tick is pending at any time. Private to platform/.
+// Turns Qt timers into the program's tick, on a lattice of whole intervals counted on the
+// boot clock from SetTimer. A source that is asked to sleep skips the lattice ticks before
+// the first one at which the wall clock has reached its next whole second; input, a command,
+// a modal loop and a change of the wall clock wake it for the lattice's next tick. While it
+// sleeps only a timerfd on the wall clock is armed: it also fires at once after a resume
+// whose suspend covered the deadline, and it is cancelled when somebody sets the clock.
+//
+// A tick runs straight from the timer's handler; inside a modal loop it is posted instead
+// (at most one pending), so that a tick which opens a box does not hold up the next one.
+// Private to platform/.
 
+#include <QBasicTimer>
 #include <QObject>
+#include <chrono>
+#include <memory>
 
 #include "platform/Types.h"
 
 class CWnd;
+class QSocketNotifier;
 
 class TickSource : public QObject {
     Q_OBJECT
@@ -16,16 +27,55 @@ public:
     TickSource(CWnd* target, UINT_PTR id, int intervalMs);
     ~TickSource() override;
     bool IsPending() const { return m_pending; }
+    bool IsAsleep() const { return m_asleep; }
     // Stops for good; safe from inside a tick.
     void Stop();
+    // False while a modal loop runs, or when sleeping is not allowed.
+    bool SleepUntilNextSecond();
+
+    // Every sleeping source comes back on its lattice's next tick.
+    static void WakeAll();
+    // Modal loops wake every source and keep it awake until they end.
+    static void EnterModalLoop();
+    static void LeaveModalLoop();
+    static bool InModalLoop();
+
+    // Tests: no Qt timer and no timerfd; LatticeTickAll is a tick of every source's
+    // lattice falling due, with the Services clock already moved on to it.
+    static void SetHandDriven(bool handDriven);
+    static void LatticeTickAll();
+    // Tests: a source made from now on never sleeps.
+    static void SetSleepAllowed(bool allowed);
+    // Lattice ticks delivered by this source.
+    long long Delivered() const { return m_delivered; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void Deliver();
+    void Wake();
+    // Awake from now: the Qt timer runs from the lattice's first tick at least minGap away.
+    void RunOnLattice(std::chrono::nanoseconds minGap);
+    bool ArmWallClockAlarm(std::chrono::nanoseconds delay);
+    void DisarmWallClockAlarm();
+    void OnWallClockAlarm();
+    std::chrono::nanoseconds BootNow() const;
+    int IntervalMs() const { return int(m_interval.count() / 1'000'000); }
+
     CWnd* m_target;
     UINT_PTR m_id;
-    int m_timerId;
+    std::chrono::nanoseconds m_interval;
+    std::chrono::nanoseconds m_origin;
+    bool m_handDriven;
+    bool m_sleepAllowed;
+    QBasicTimer m_timer;
+    bool m_aligning = false;  // m_timer is a single shot to the lattice's next tick
     bool m_pending = false;
+    bool m_asleep = false;
+    std::chrono::system_clock::time_point m_wakeWall;  // while asleep
+    int m_alarmFd = -1;
+    std::unique_ptr<QSocketNotifier> m_alarm;
+    long long m_delivered = 0;
 };

@@ -219,7 +219,9 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     const bool disable = window && OwnEnabled(window);
     if (disable)
         SetOwnEnabled(window, false);
+    TickSource::EnterModalLoop();
     const int answer = Services::MessageBoxes().Show(request);
+    TickSource::LeaveModalLoop();
     if (disable && window) {
         SetOwnEnabled(window, true);
         if (focus && focus->isEnabled())
@@ -243,6 +245,11 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
     m_stoppedTimers.push_back(std::move(it->second));
     m_timers.erase(it);
     return TRUE;
+}
+
+BOOL CWnd::SleepTimerUntilNextSecond(UINT_PTR id) {
+    auto it = m_timers.find(id);
+    return it != m_timers.end() && it->second->SleepUntilNextSecond() ? TRUE : FALSE;
 }
 
 void CWnd::DeliverTimer(UINT_PTR id) {

@@ -47,6 +47,10 @@ public:
     // The tick arrives as OnTimer through the message map. At most one is pending.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* callback);
     BOOL KillTimer(UINT_PTR id);
+    // Skips the timer's ticks before the first one at which the wall clock has reached its
+    // next whole second. Input, a command, a message box or modal dialog and a change of the
+    // wall clock end the sleep at the next tick. FALSE while a box or dialog is open.
+    BOOL SleepTimerUntilNextSecond(UINT_PTR id);
 
     virtual BOOL DestroyWindow();
     virtual BOOL PreTranslateMessage(MSG* msg);

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
-#include <QTimerEvent>
 #include <QWidget>
 #include <chrono>
 #include <ctime>
@@ -43,7 +43,7 @@ TEST(SystemClockTest, TimeSinceBootIsTheBootClock) {
 }
 
 class TickTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override { ASSERT_TRUE(dlg.Create(IDP_DIALOG)); }
     FakeServices fakes;
     ProbeDialog dlg;
@@ -98,17 +98,138 @@ TEST_F(TickTest, ATickThatOpensABoxLetsLaterTicksRunToCompletion) {
     EXPECT_EQ(deepest, 2) << "later ticks ran inside the first one, each to its end";
 }
 
-TEST_F(TickTest, TimerEventsWhileATickIsPendingPostNoSecondOne) {
-    TickSource source(&dlg, 200, 1000000);  // its own timer never fires here
-    QTimerEvent due(0);
-    for (int i = 0; i < 5; ++i) QCoreApplication::sendEvent(&source, &due);
-    EXPECT_TRUE(source.IsPending());
-    QCoreApplication::sendPostedEvents(&source);
+// Counts the ticks a source posts to itself.
+class PostedTicks : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() >= QEvent::User)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST_F(TickTest, TicksRunStraightFromTheTimerAndArePostedOnlyInsideAModalLoop) {
+    PostedTicks posted;
+    TickSource source(&dlg, 200, 10);
+    source.installEventFilter(&posted);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.ticks >= 3; }));
+    EXPECT_EQ(posted.count, 0) << "no posted hop outside a modal loop";
+
+    fakes.boxes.Answer(IDOK, [&] {
+        const int before = dlg.ticks;
+        NestedLoopUntil([&] { return dlg.ticks >= before + 3; });
+    });
+    dlg.MessageBox("Set a time first", "Error", MB_ICONERROR);
+    EXPECT_GE(posted.count, 3);
+}
+
+class HandDrivenTickTest : public TickTest {
+protected:
+    HandDrivenTickTest() { TickSource::SetHandDriven(true); }
+    ~HandDrivenTickTest() override { TickSource::SetHandDriven(false); }
+    // The next lattice tick: the clock moves on 50 ms, then the tick falls due.
+    void Lattice(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            fakes.clock.Advance(std::chrono::milliseconds(50));
+            TickSource::LatticeTickAll();
+        }
+    }
+    // Sleeps from a tick at 12:00:00.250 (lattice origin at 12:00:00.000).
+    void SleepFromQuarterSecond() {
+        dlg.SetTimer(200, 50, nullptr);
+        Lattice(5);
+        ASSERT_EQ(dlg.ticks, 5);
+        ASSERT_TRUE(dlg.SleepTimerUntilNextSecond(200));
+    }
+};
+
+TEST_F(HandDrivenTickTest, InsideAModalLoopTicksArePostedAndNeverMoreThanOnePending) {
+    dlg.SetTimer(200, 50, nullptr);
+    TickSource::EnterModalLoop();
+    Lattice(5);
+    EXPECT_EQ(dlg.ticks, 0);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(dlg.ticks, 1);
-    EXPECT_FALSE(source.IsPending());
-    QCoreApplication::sendEvent(&source, &due);
-    QCoreApplication::sendPostedEvents(&source);
+    Lattice();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(dlg.ticks, 2);
+    TickSource::LeaveModalLoop();
+}
+
+TEST_F(HandDrivenTickTest, ASleepingTimerSkipsToTheFirstTickOfTheNextSecond) {
+    SleepFromQuarterSecond();
+    Lattice(14);  // up to 12:00:00.950
+    EXPECT_EQ(dlg.ticks, 5);
+    Lattice();  // 12:00:01.000
+    EXPECT_EQ(dlg.ticks, 6);
+    Lattice();
+    EXPECT_EQ(dlg.ticks, 7) << "awake again after the wake-up";
+}
+
+TEST_F(HandDrivenTickTest, AWallClockOffTheLatticeWakesOnTheFirstTickPastTheSecond) {
+    fakes.clock.StepWallClock(std::chrono::milliseconds(-30));  // the lattice now at .970
+    SleepFromQuarterSecond();                                   // 12:00:00.220
+    Lattice(15);                                                // 12:00:00.970
+    EXPECT_EQ(dlg.ticks, 5);
+    Lattice();  // 12:00:01.020
+    EXPECT_EQ(dlg.ticks, 6);
+}
+
+TEST_F(HandDrivenTickTest, WhatEndsASleepAtTheNextTick) {
+    struct Case {
+        const char* what;
+        std::function<void(HandDrivenTickTest&)> act;
+    };
+    const Case cases[] = {
+        {"a key that changes nothing",
+         [](HandDrivenTickTest& t) {
+             QTest::keyClick(WidgetOf(t.dlg.GetDlgItem(IDP_HOURS)), Qt::Key_Shift);
+         }},
+        {"a click on the dialog's background",
+         [](HandDrivenTickTest& t) {
+             QTest::mouseClick(WidgetOf(t.dlg), Qt::LeftButton, {}, QPoint(2, 2));
+         }},
+        {"a command without input",
+         [](HandDrivenTickTest& t) { t.dlg.GetDlgItem(IDP_HOURS)->SetWindowText("7"); }},
+        {"a message box",
+         [](HandDrivenTickTest& t) {
+             t.fakes.boxes.Answer(IDOK);
+             t.dlg.MessageBox("Set a time first");
+         }},
+        {"the wall clock set back",
+         [](HandDrivenTickTest& t) { t.fakes.clock.StepWallClock(std::chrono::minutes(-10)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes.clock.SetUtc(2026, 12, 17, 12, 0, 0);
+        dlg.ticks = 0;
+        SleepFromQuarterSecond();
+        Lattice(2);
+        c.act(*this);
+        EXPECT_EQ(dlg.ticks, 5);
+        Lattice();
+        EXPECT_EQ(dlg.ticks, 6);
+    }
+}
+
+TEST_F(HandDrivenTickTest, NoSleepWhileAModalLoopRuns) {
+    dlg.SetTimer(200, 50, nullptr);
+    TickSource::EnterModalLoop();
+    EXPECT_FALSE(dlg.SleepTimerUntilNextSecond(200));
+    TickSource::LeaveModalLoop();
+    EXPECT_FALSE(dlg.SleepTimerUntilNextSecond(201)) << "no such timer";
+}
+
+// The real timers: asleep, the process wakes on its wall-clock alarm only.
+TEST_F(TickTest, ASleepingTimerWakesOnItsWallClockAlarm) {
+    fakes.clock.SetUtc(2026, 12, 17, 12, 0, 0, 600);  // stays there: each sleep is 400 ms
+    dlg.onTick = [&] { dlg.SleepTimerUntilNextSecond(200); };
+    dlg.SetTimer(200, 10, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.ticks >= 3; }, 5000)) << "the alarm wakes it";
+    const int ticks = dlg.ticks;
+    PumpEvents(200);
+    EXPECT_LE(dlg.ticks, ticks + 1) << "a plain 10 ms timer ticks about 20 times here";
 }
 
 TEST_F(TickTest, KillTimerEndsTheTicks) {

@@ -13,8 +13,14 @@
 
 #include "platform/Dialog.h"
 #include "platform/QtAccess.h"
+#include "platform/TickSource.h"
 #include "platform/Wnd.h"
 #include "platform/widgets/DialogFrame.h"
+
+void FakeClock::StepWallClock(std::chrono::milliseconds d) {
+    now += d;
+    TickSource::WakeAll();
+}
 
 void FakeClock::SetUtc(int year, int month, int day, int hour, int minute, int second, int ms) {
     using namespace std::chrono;
@@ -23,6 +29,7 @@ void FakeClock::SetUtc(int year, int month, int day, int hour, int minute, int s
                        std::chrono::day{unsigned(day)}};
     now = time_point_cast<system_clock::duration>(date + hours{hour} + minutes{minute} +
                                                   seconds{second} + milliseconds{ms});
+    TickSource::WakeAll();
 }
 
 std::tm FakeClock::LocalTime(std::time_t t) const {

@@ -28,8 +28,9 @@ public:
         now += d;
         sinceBoot += d;
     }
-    // Somebody sets the wall clock; time since boot does not jump.
-    void StepWallClock(std::chrono::milliseconds d) { now += d; }
+    // Somebody sets the wall clock; time since boot does not jump. The kernel tells sleeping
+    // ticks, as it cancels their wall-clock alarms.
+    void StepWallClock(std::chrono::milliseconds d);
 
     std::chrono::system_clock::time_point now{};
     std::chrono::nanoseconds sinceBoot = std::chrono::hours(3);
