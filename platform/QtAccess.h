@@ -10,6 +10,7 @@ class CDialog;
 class CWnd;
 class QImage;
 class QWidget;
+class TickSource;
 
 struct QtAccess {
     static QWidget* Widget(const CWnd& wnd);
@@ -20,6 +21,8 @@ struct QtAccess {
     static void Close(CDialog& dialog);
     // True when the default painting of the client area should run.
     static bool Paint(CDialog& dialog);
+    // A window's running timer, or null.
+    static TickSource* Timer(const CWnd& wnd, UINT_PTR id);
 };
 
 // Null once the window is gone, or for no window.

@@ -292,6 +292,11 @@ QWidget* QtAccess::Widget(const CWnd& wnd) {
     return wnd.GetWidget();
 }
 
+TickSource* QtAccess::Timer(const CWnd& wnd, UINT_PTR id) {
+    auto it = wnd.m_timers.find(id);
+    return it == wnd.m_timers.end() ? nullptr : it->second.get();
+}
+
 void QtAccess::Attach(CWnd& wnd, QWidget* widget) {
     wnd.Attach(widget);
 }
