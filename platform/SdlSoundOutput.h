@@ -2,8 +2,11 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Services.h"
@@ -37,6 +40,14 @@ public:
     bool IsDeviceOpen() const { return m_state == State::Open; }
     // How long the device stays open with nothing to play.
     void SetQuietTime(int ms) { m_quietMs = ms; }
+    // From the last Play that sounded to the audio thread taking its first sample; none
+    // before that sample is taken. For the bench: two clock reads, no allocation.
+    std::optional<std::chrono::nanoseconds> LastStartLatency() const {
+        const std::int64_t ns = m_startLatencyNs.load(std::memory_order_acquire);
+        if (ns < 0)
+            return std::nullopt;
+        return std::chrono::nanoseconds(ns);
+    }
 
 private:
     enum class State { Closed, Open, Unavailable };
@@ -46,7 +57,8 @@ private:
     // Closes the device once the sound, and the quiet time after it, are over.
     void CloseWhenQuiet(std::size_t soundBytes);
     bool Decode(const void* image, std::vector<std::uint8_t>& out) const;
-    void Swap(std::vector<std::uint8_t>& sound, bool loop);
+    void Swap(std::vector<std::uint8_t>& sound, bool loop,
+              std::chrono::steady_clock::time_point called = {});
     static void Mix(void* self, std::uint8_t* out, int length);
 
     State m_state = State::Closed;
@@ -62,6 +74,9 @@ private:
     std::vector<std::uint8_t> m_sound;
     std::size_t m_position = 0;
     bool m_loop = false;
+    std::chrono::steady_clock::time_point m_playCalled;
+    bool m_awaitingFirstSample = false;
+    std::atomic<std::int64_t> m_startLatencyNs{-1};
 };
 
 // The process's real output, made on first use and closed at exit.

@@ -178,15 +178,21 @@ bool SdlSoundOutput::Decode(const void* image, std::vector<std::uint8_t>& out) c
 }
 
 // The old sound leaves the audio thread under the lock and is freed after it.
-void SdlSoundOutput::Swap(std::vector<std::uint8_t>& sound, bool loop) {
+void SdlSoundOutput::Swap(std::vector<std::uint8_t>& sound, bool loop,
+                          std::chrono::steady_clock::time_point called) {
     SDL_LockAudioDevice(m_device);
     m_sound.swap(sound);
     m_position = 0;
     m_loop = loop;
+    m_playCalled = called;
+    m_awaitingFirstSample = !m_sound.empty();
+    if (m_awaitingFirstSample)
+        m_startLatencyNs.store(-1, std::memory_order_release);
     SDL_UnlockAudioDevice(m_device);
 }
 
 bool SdlSoundOutput::Play(const void* image, bool loop) {
+    const auto called = std::chrono::steady_clock::now();
     if (!Open())
         return false;
     std::vector<std::uint8_t> sound;
@@ -195,7 +201,7 @@ bool SdlSoundOutput::Play(const void* image, bool loop) {
         return false;
     }
     const std::size_t bytes = sound.size();
-    Swap(sound, loop);
+    Swap(sound, loop, called);
     if (loop && m_quiet)
         m_quiet->stop();
     else if (!loop)
@@ -216,6 +222,13 @@ void SdlSoundOutput::Mix(void* self, std::uint8_t* out, int length) {
     const std::vector<std::uint8_t>& sound = output.m_sound;
     std::size_t done = 0;
     const auto wanted = std::size_t(length);
+    if (output.m_awaitingFirstSample && wanted > 0) {
+        output.m_awaitingFirstSample = false;
+        const auto latency = std::chrono::steady_clock::now() - output.m_playCalled;
+        output.m_startLatencyNs.store(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(latency).count(),
+            std::memory_order_release);
+    }
     while (done < wanted && output.m_position < sound.size()) {
         const std::size_t n = std::min(wanted - done, sound.size() - output.m_position);
         std::memcpy(out + done, sound.data() + output.m_position, n);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -567,6 +568,25 @@ TEST_F(SoundOutputTest, SigintAndSigtermStillEndTheProgram) {
             },
             ::testing::KilledBySignal(signal), "");
     }
+}
+
+// The bench reads this hook; only its presence and its bounds are checked here, never its size.
+TEST_F(SoundOutputTest, ThePlayToFirstSampleLatencyIsRecordedOncePlayed) {
+    EXPECT_FALSE(Output().LastStartLatency()) << "nothing played yet";
+    const Bytes bad{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    EXPECT_FALSE(Output().Play(bad.data(), false));
+    PumpEvents(50);
+    EXPECT_FALSE(Output().LastStartLatency()) << "a play that failed";
+
+    const Bytes image = Pcm16(kA);
+    const auto before = Clock::now();
+    ASSERT_TRUE(Output().Play(image.data(), false));
+    ASSERT_NE(WaitForSound(), SIZE_MAX);
+    const auto outer = Clock::now() - before;
+    const std::optional<std::chrono::nanoseconds> latency = Output().LastStartLatency();
+    ASSERT_TRUE(latency);
+    EXPECT_GE(latency->count(), 0);
+    EXPECT_LE(*latency, outer) << "it lies within the play and the sound it wrote";
 }
 
 // Measured and reported, never asserted: a loaded machine may take longer.

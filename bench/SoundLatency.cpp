@@ -1,0 +1,126 @@
+// The time from a play to the audio thread taking its first sample, through the real
+// SdlSoundOutput: each sound N times on a closed device (as a chime finds it: the device
+// closes when quiet) and N times on an open one. Without a sound device, SDL's dummy driver.
+// Usage: vantick_sound_latency N FILE.WAV...
+// Prints one line per sound and kind, then "sound-latency-max-median-ms X"; exit status 2
+// when nothing could be measured.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/SdlSoundOutput.h"
+
+namespace {
+
+// Events too: the device closes from a timer of the application's.
+bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return done();
+}
+
+std::optional<double> PlayOnce(SdlSoundOutput& output, const QByteArray& image) {
+    if (!output.Play(image.constData(), false))
+        return std::nullopt;
+    std::optional<std::chrono::nanoseconds> latency;
+    if (!PumpUntil([&] { return bool(latency = output.LastStartLatency()); }))
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(*latency).count();
+}
+
+struct Figures {
+    double median = 0, max = 0;
+    int count = 0;
+};
+
+Figures Summarize(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const std::size_t n = ms.size();
+    return {n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.back(), int(n)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s N FILE.WAV...\n", argv[0]);
+        return 2;
+    }
+    const int n = std::max(1, std::atoi(argv[1]));
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    auto output = std::make_unique<SdlSoundOutput>();
+    QByteArray probe;
+    {
+        QFile file(argv[2]);
+        if (file.open(QIODevice::ReadOnly))
+            probe = file.readAll();
+    }
+    const std::optional<double> first = PlayOnce(*output, probe);
+    std::string driver = chosen ? std::string("SDL_AUDIODRIVER=") + chosen : "the default device";
+    std::optional<double> firstOfProcess = first;
+    if (!first && !chosen) {
+        // No device here: SDL's dummy driver still runs the audio thread at the device's pace.
+        output.reset();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        output = std::make_unique<SdlSoundOutput>();
+        firstOfProcess = PlayOnce(*output, probe);
+        driver = "SDL's dummy driver (no sound device opened)";
+    }
+    if (!firstOfProcess) {
+        std::fprintf(stderr, "sound latency: no sound played through %s\n", driver.c_str());
+        return 2;
+    }
+    const SdlSoundOutput::DeviceFormat& f = output->Device();
+    std::printf("driver: %s, %d Hz, %d channels, %d-frame buffer\n", driver.c_str(), f.rate,
+                f.channels, f.bufferFrames);
+    std::printf("first play of the process (starts SDL's audio): %.2f ms\n", *firstOfProcess);
+    output->SetQuietTime(0);
+    double worstMedian = 0;
+    for (int i = 2; i < argc; ++i) {
+        QFile file(argv[i]);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "sound latency: cannot read %s\n", argv[i]);
+            return 2;
+        }
+        const QByteArray image = file.readAll();
+        std::vector<double> closed, open;
+        for (int k = 0; k < n; ++k) {
+            output->Stop();
+            PumpUntil([&] { return !output->IsDeviceOpen(); });
+            if (auto ms = PlayOnce(*output, image))
+                closed.push_back(*ms);
+        }
+        for (int k = 0; k < n; ++k) {
+            if (auto ms = PlayOnce(*output, image))
+                open.push_back(*ms);
+            // A different moment of the device's period each time.
+            PumpUntil([] { return false; }, 7 + 3 * (k % 5));
+        }
+        output->Stop();
+        if (closed.empty() || open.empty()) {
+            std::fprintf(stderr, "sound latency: %s did not play\n", argv[i]);
+            return 2;
+        }
+        const QString name = QFileInfo(argv[i]).fileName();
+        for (const auto& [kind, ms] : {std::pair{"device closed", closed}, {"device open", open}}) {
+            const Figures s = Summarize(ms);
+            std::printf("%-10s %-14s median %6.2f ms  max %6.2f ms  (%d plays)\n", qPrintable(name),
+                        kind, s.median, s.max, s.count);
+            worstMedian = std::max(worstMedian, s.median);
+        }
+    }
+    std::printf("sound-latency-max-median-ms %.2f\n", worstMedian);
+    return 0;
+}
