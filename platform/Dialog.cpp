@@ -101,9 +101,13 @@ int CDialog::DoModal() {
         QEventLoop loop;
         m_loop = &loop;
         g_modalDialogs.push_back(this);
-        TickSource::EnterModalLoop();
+        // The main window's own loop is the program's event loop, not one nested in it.
+        const bool nested = !AfxGetApp() || AfxGetApp()->m_pMainWnd != this;
+        if (nested)
+            TickSource::EnterModalLoop();
         loop.exec();
-        TickSource::LeaveModalLoop();
+        if (nested)
+            TickSource::LeaveModalLoop();
         std::erase(g_modalDialogs, this);
         m_loop = nullptr;
     }

@@ -11,6 +11,7 @@
 #include "ProbeDialog.h"
 #include "platform/QtAccess.h"
 #include "platform/TickSource.h"
+#include "platform/WinApp.h"
 #include "tests/support/Fakes.h"
 
 namespace {
@@ -219,6 +220,24 @@ TEST_F(HandDrivenTickTest, NoSleepWhileAModalLoopRuns) {
     EXPECT_FALSE(dlg.SleepTimerUntilNextSecond(200));
     TickSource::LeaveModalLoop();
     EXPECT_FALSE(dlg.SleepTimerUntilNextSecond(201)) << "no such timer";
+}
+
+// The program runs its main dialog modally: that loop is the event loop, not a nested one.
+TEST(MainDialogTickTest, TheMainDialogsOwnModalLoopLetsItsTimerSleep) {
+    FakeServices fakes;
+    ProbeDialog main;
+    ASSERT_TRUE(AfxGetApp());
+    AfxGetApp()->m_pMainWnd = &main;
+    BOOL slept = FALSE;
+    main.onTick = [&] {
+        slept = main.SleepTimerUntilNextSecond(200);
+        main.EndDialog(IDOK);
+    };
+    QTimer::singleShot(0, [&] { main.SetTimer(200, 10, nullptr); });
+    QTimer::singleShot(3000, [&] { main.EndDialog(IDCANCEL); });
+    EXPECT_EQ(main.DoModal(), IDOK);
+    AfxGetApp()->m_pMainWnd = nullptr;
+    EXPECT_TRUE(slept);
 }
 
 // The real timers: asleep, the process wakes on its wall-clock alarm only.
