@@ -70,19 +70,51 @@ void QuietAlsa() {
         set(&IgnoreAlsaError);
 }
 
+// SDL and the sound servers' client libraries it brings are loaded on the first play: they are
+// a good part of the start-up time and of the memory of a clock that may never sound.
+#define VANTICK_SDL_FUNCTIONS(X)                                                                \
+    X(SDL_SetHintWithPriority)                                                                  \
+    X(SDL_InitSubSystem)                                                                        \
+    X(SDL_QuitSubSystem) X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice) X(SDL_PauseAudioDevice) \
+        X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW) \
+            X(SDL_FreeWAV) X(SDL_BuildAudioCVT) X(SDL_ConvertAudio)
+
+struct SdlLibrary {
+#define VANTICK_SDL_POINTER(f) decltype(&::f) f = nullptr;
+    VANTICK_SDL_FUNCTIONS(VANTICK_SDL_POINTER)
+#undef VANTICK_SDL_POINTER
+};
+
+// Null when the library or one of its functions is missing: then nothing sounds.
+const SdlLibrary* Sdl() {
+    static const SdlLibrary* const library = []() -> const SdlLibrary* {
+        void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        static SdlLibrary functions;
+        bool complete = true;
+#define VANTICK_SDL_RESOLVE(f) \
+    complete = complete && (functions.f = reinterpret_cast<decltype(&::f)>(dlsym(handle, #f)));
+        VANTICK_SDL_FUNCTIONS(VANTICK_SDL_RESOLVE)
+#undef VANTICK_SDL_RESOLVE
+        return complete ? &functions : nullptr;
+    }();
+    return library;
+}
+
 }  // namespace
 
 SdlSoundOutput::~SdlSoundOutput() {
     delete m_quiet.data();
     Close();
     if (m_audioReady)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl()->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSoundOutput::Close() {
     if (m_state != State::Open)
         return;
-    SDL_CloseAudioDevice(m_device);  // joins the audio thread
+    Sdl()->SDL_CloseAudioDevice(m_device);  // joins the audio thread
     m_device = 0;
     m_sound.clear();
     m_state = State::Closed;
@@ -107,11 +139,13 @@ bool SdlSoundOutput::Open() {
     if (m_state != State::Closed)
         return m_state == State::Open;
     m_state = State::Unavailable;
+    if (!Sdl())
+        return false;
     if (!m_audioReady) {
         // Otherwise SDL's event subsystem, which audio brings up, takes SIGINT and SIGTERM.
-        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+        Sdl()->SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
         QuietAlsa();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (Sdl()->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_audioReady = true;
     }
@@ -125,7 +159,7 @@ bool SdlSoundOutput::Open() {
     want.callback = &SdlSoundOutput::Mix;
     want.userdata = this;
     SDL_AudioSpec have{};
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    m_device = Sdl()->SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (m_device == 0)
         return false;
     m_sdlFormat = have.format;
@@ -133,7 +167,7 @@ bool SdlSoundOutput::Open() {
     m_format = {have.freq, have.channels, int(SDL_AUDIO_BITSIZE(have.format)),
                 SDL_AUDIO_ISFLOAT(have.format) != 0, have.samples};
     m_state = State::Open;
-    SDL_PauseAudioDevice(m_device, 0);
+    Sdl()->SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
 
@@ -142,17 +176,18 @@ bool SdlSoundOutput::Decode(const void* image, std::vector<std::uint8_t>& out) c
     const std::size_t length = ImageLength(bytes);
     if (length == 0 || !ChunksFit(bytes, length))
         return false;
-    SDL_RWops* source = SDL_RWFromConstMem(image, int(length));
+    SDL_RWops* source = Sdl()->SDL_RWFromConstMem(image, int(length));
     if (!source)
         return false;
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 size = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &samples, &size))
+    if (!Sdl()->SDL_LoadWAV_RW(source, 1, &spec, &samples, &size))
         return false;
     SDL_AudioCVT cvt{};
-    const int conversion = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
-                                             m_sdlFormat, Uint8(m_format.channels), m_format.rate);
+    const int conversion =
+        Sdl()->SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, m_sdlFormat,
+                                 Uint8(m_format.channels), m_format.rate);
     bool ok = spec.freq >= kMinRate && conversion >= 0 &&
               std::uint64_t(size) * unsigned(cvt.len_mult) <= INT_MAX;
     if (ok) {
@@ -163,13 +198,13 @@ bool SdlSoundOutput::Decode(const void* image, std::vector<std::uint8_t>& out) c
             ok = false;
         }
     }
-    SDL_FreeWAV(samples);
+    Sdl()->SDL_FreeWAV(samples);
     if (!ok)
         return false;
     if (conversion > 0 && size > 0) {
         cvt.buf = out.data();
         cvt.len = int(size);
-        if (SDL_ConvertAudio(&cvt) != 0)
+        if (Sdl()->SDL_ConvertAudio(&cvt) != 0)
             return false;
         size = Uint32(cvt.len_cvt);
     }
@@ -180,7 +215,7 @@ bool SdlSoundOutput::Decode(const void* image, std::vector<std::uint8_t>& out) c
 // The old sound leaves the audio thread under the lock and is freed after it.
 void SdlSoundOutput::Swap(std::vector<std::uint8_t>& sound, bool loop,
                           std::chrono::steady_clock::time_point called) {
-    SDL_LockAudioDevice(m_device);
+    Sdl()->SDL_LockAudioDevice(m_device);
     m_sound.swap(sound);
     m_position = 0;
     m_loop = loop;
@@ -188,7 +223,7 @@ void SdlSoundOutput::Swap(std::vector<std::uint8_t>& sound, bool loop,
     m_awaitingFirstSample = !m_sound.empty();
     if (m_awaitingFirstSample)
         m_startLatencyNs.store(-1, std::memory_order_release);
-    SDL_UnlockAudioDevice(m_device);
+    Sdl()->SDL_UnlockAudioDevice(m_device);
 }
 
 bool SdlSoundOutput::Play(const void* image, bool loop) {

@@ -28,6 +28,8 @@ got=$(cd "$work" && find ./usr -type f -o -type l | sort)
 [ "$got" = "$want" ] || { diff <(echo "$want") <(echo "$got"); fail "installed files differ"; }
 usr=$work/usr
 [ -x "$usr/bin/vantick" ] || fail "the program is not executable"
+# SDL and the sound servers' libraries come with the first play, not with the start.
+readelf -d "$usr/bin/vantick" | grep -q 'NEEDED.*libSDL2' && fail "the program links SDL at start"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/vantick" --version)" = "vantick $version" ] ||
     fail "the installed program does not say version $version"
 # The installed program looks for its sounds where the install put them.
