@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QWindow>
 
@@ -162,40 +161,7 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
-QList<QAction*> MenusOf(const QMenuBar* bar) {
-    QList<QAction*> menus;
-    for (QAction* a : bar->actions())
-        if (a->menu() && a->isVisible() && a->isEnabled())
-            menus.append(a);
-    return menus;
-}
 }  // namespace
-
-// An open menu forwards Left and Right to its bar. The bar in the corner and the main bar
-// wrap into each other, as the menus of one bar do.
-bool DialogFrame::MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key) {
-    QMenuBar* corner =
-        m_menuBar ? qobject_cast<QMenuBar*>(m_menuBar->cornerWidget(Qt::TopRightCorner)) : nullptr;
-    if (!corner || (watched != m_menuBar && watched != corner) ||
-        (key->modifiers() & ~Qt::KeypadModifier))
-        return false;
-    const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
-    auto* bar = static_cast<QMenuBar*>(watched);
-    QAction* current = bar->activeAction();
-    if (!step || !current || !current->menu() || !current->menu()->isVisible())
-        return false;
-    const QList<QAction*> own = MenusOf(bar);
-    const qsizetype next = own.indexOf(current) + step;
-    if (next >= 0 && next < own.size())
-        return false;
-    QMenuBar* otherBar = bar == corner ? m_menuBar : corner;
-    const QList<QAction*> other = MenusOf(otherBar);
-    if (other.isEmpty())
-        return false;
-    current->menu()->hide();
-    otherBar->setActiveAction(step > 0 ? other.front() : other.back());
-    return true;
-}
 
 bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
     if (m_inputBlocked) {
@@ -207,8 +173,6 @@ bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress)
         return false;
-    if (MoveAcrossMenuBars(watched, static_cast<const QKeyEvent*>(event)))
-        return true;
     // Once per key press: where it is first delivered.
     QWidget* focus = QApplication::focusWidget();
     if (!(watched == focus || (!focus && watched == this)))

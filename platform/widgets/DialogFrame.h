@@ -8,7 +8,6 @@
 #include <QWidget>
 
 class CDialog;
-class QKeyEvent;
 
 // Makes a window the owner's transient, so that the desktop keeps it above the owner.
 void SetTransientOwner(QWidget* window, const QWidget* owner);
@@ -58,7 +57,6 @@ protected:
 
 private:
     bool Holds(const QObject* object) const;
-    bool MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key);
 
     CDialog* m_owner;
     QMenuBar* m_menuBar = nullptr;

@@ -170,20 +170,28 @@ TEST_F(ShellTest, TheFrameIsFixedAndCannotBeMaximised) {
 
 TEST_F(ShellTest, MenuHasProgramExitAndHelpAtTheRightEnd) {
     auto* frame = qobject_cast<DialogFrame*>(WidgetOf(dlg));
-    ASSERT_NE(frame->MenuBar(), nullptr);
-    const QList<QAction*> left = frame->MenuBar()->actions();
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0]->text(), "&Program");
-    EXPECT_EQ(left[0]->menu()->actions().at(0)->text(), "&Exit");
-    auto* right = qobject_cast<QMenuBar*>(frame->MenuBar()->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(right, nullptr);
-    ASSERT_EQ(right->actions().size(), 1);
-    EXPECT_EQ(right->actions()[0]->text(), "&Help");
-    const QList<QAction*> help = right->actions()[0]->menu()->actions();
+    QMenuBar* bar = frame->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    QList<QAction*> menus;
+    for (QAction* a : bar->actions())
+        if (a->menu())
+            menus.append(a);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), "&Program");
+    EXPECT_EQ(menus[0]->menu()->actions().at(0)->text(), "&Exit");
+    EXPECT_EQ(menus[1]->text(), "&Help");
+    const QList<QAction*> help = menus[1]->menu()->actions();
     ASSERT_EQ(help.size(), 3);
     EXPECT_EQ(help[0]->text(), "&Introduction");
     EXPECT_TRUE(help[1]->isSeparator());
     EXPECT_EQ(help[2]->text(), "&About");
+
+    // Program at the left end, Help at the right end, on the bar's one row.
+    const QRect program = bar->actionGeometry(menus[0]);
+    const QRect right = bar->actionGeometry(menus[1]);
+    EXPECT_LE(program.left(), 8);
+    EXPECT_GE(right.right(), bar->width() - 8);
+    EXPECT_EQ(right.top(), program.top());
 }
 
 TEST_F(ShellTest, TickRunsItsStepsInOrder) {
