@@ -194,6 +194,45 @@ TEST_F(ShellTest, MenuHasProgramExitAndHelpAtTheRightEnd) {
     EXPECT_EQ(right.top(), program.top());
 }
 
+QRegion ChangedPixels(const QImage& before, const QImage& after) {
+    QRegion changed;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                changed += QRect(x, y, 1, 1);
+    return changed;
+}
+
+int Area(const QRegion& region) {
+    int area = 0;
+    for (const QRect& r : region) area += r.width() * r.height();
+    return area;
+}
+
+TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheirPixelsAndNoGroupBox) {
+    auto* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
+    Tick();  // a new second: the colons go dark
+    PumpEvents(20);
+    const QImage before = ClientSurface(dlg).copy();
+    PaintRecorder recorder(client);
+    fakes.clock.Advance(std::chrono::milliseconds(50));
+    Tick();  // the same second: the colons come back
+    PumpUntil([&] { return !recorder.paints.empty(); });
+    PumpEvents(20);
+
+    const QRegion changed = ChangedPixels(before, ClientSurface(dlg));
+    ASSERT_FALSE(changed.isEmpty());
+    QRegion painted;
+    for (const auto& [widget, region] : recorder.paints) {
+        const QRect at = widget->geometry();
+        EXPECT_EQ(qobject_cast<GroupFrame*>(widget), nullptr)
+            << "the group box at " << at.x() << ", " << at.y() << " repainted";
+        painted += region;
+    }
+    EXPECT_TRUE(changed.subtracted(painted).isEmpty()) << "every changed pixel reaches the window";
+    EXPECT_LE(Area(painted), 2 * Area(changed)) << "little beyond the changed pixels";
+}
+
 TEST_F(ShellTest, TickRunsItsStepsInOrder) {
     // First tick: the clock sees a new second, so the title and the status follow it.
     Tick();
