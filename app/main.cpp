@@ -4,6 +4,7 @@
 
 #include "TimerApp.h"
 #include "platform/File.h"
+#include "platform/Startup.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ bool AnswerQuery(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (AnswerQuery(argc, argv))
         return 0;
+    AfxPrepareEnvironment();
+    AfxStartFontSetup();
     // Naming theApp links the application object in from the program library.
     return AfxGetApp() == &theApp ? AfxWinMain(argc, argv) : 1;
 }

@@ -1,6 +1,8 @@
 #include "DialogBuilder.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QStyle>
 
 #include "Bitmap.h"
@@ -165,23 +167,38 @@ std::unique_ptr<CWnd> WrapperFor(const DialogItemTemplate& item) {
     return std::make_unique<CWnd>();
 }
 
+// Fusion's bar with the rest after a separator at its right end, as Motif's was: one bar
+// keeps Alt mnemonics and Left and Right across every menu, wrapping, as Qt does them.
+class RightEndMenuStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* RightEndStyle() {
+    // Built once and kept: widgets do not own the style they are given.
+    static QStyle* const style = new RightEndMenuStyle(QApplication::style()->name());
+    return style;
+}
+
 void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
     const MenuTemplate* menu = FindMenuTemplate(menuId);
     if (!menu)
         return;
     auto* bar = new QMenuBar(frame);
-    QMenuBar* rightBar = nullptr;
+    bool atRightEnd = false;
     for (const PopupMenuTemplate& popup : menu->popups) {
-        QMenuBar* target = bar;
-        if (popup.rightAligned) {
-            // The rest of the bar's menus stand at its right end.
-            if (!rightBar) {
-                rightBar = new QMenuBar(bar);
-                bar->setCornerWidget(rightBar, Qt::TopRightCorner);
-            }
-            target = rightBar;
+        if (popup.rightAligned && !atRightEnd) {
+            bar->setStyle(RightEndStyle());
+            bar->addSeparator();
+            atRightEnd = true;
         }
-        QMenu* qmenu = target->addMenu(QString::fromUtf8(popup.text));
+        QMenu* qmenu = bar->addMenu(QString::fromUtf8(popup.text));
         for (const MenuItemTemplate& item : popup.items) {
             if (!item.text) {
                 qmenu->addSeparator();

@@ -3,7 +3,10 @@
 // Copies between 32-bit images, clipped to both. Private to platform/.
 
 #include <QImage>
+#include <QRegion>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 // The part of a w x h copy from (sx, sy) to (x, y) that lies inside both images.
 struct PixelCopy {
@@ -26,17 +29,72 @@ struct PixelCopy {
     // Copies the rows; true when any destination pixel changed.
     bool Run(QImage& dst, const QImage& src) const {
         bool changed = false;
-        const std::size_t bytes = std::size_t(w) * 4;
-        uchar* d = dst.bits();
-        const uchar* s = src.constBits();
-        for (int row = 0; row < h; ++row) {
-            uchar* to = d + (y + row) * dst.bytesPerLine() + x * 4;
-            const uchar* from = s + (sy + row) * src.bytesPerLine() + sx * 4;
-            if (std::memcmp(to, from, bytes) != 0) {
-                std::memcpy(to, from, bytes);
-                changed = true;
-            }
-        }
+        for (int row = 0; row < h; ++row) changed = CopyRow(dst, src, row, nullptr) || changed;
         return changed;
+    }
+
+    // Copies the rows; the destination pixels that changed, as few rectangles: changes a
+    // few pixels apart on a row join, and rows with the same spans as the row above extend
+    // its rectangles. Past kMaxRects the bounding rectangle is cheaper to send.
+    QRegion RunChanged(QImage& dst, const QImage& src) const {
+        std::vector<QRect> done, open, spans;
+        auto close = [&] {
+            done.insert(done.end(), open.begin(), open.end());
+            open.clear();
+        };
+        for (int row = 0; row < h; ++row) {
+            spans.clear();
+            CopyRow(dst, src, row, &spans);
+            const bool extends =
+                !spans.empty() && std::equal(spans.begin(), spans.end(), open.begin(), open.end(),
+                                             [](const QRect& a, const QRect& b) {
+                                                 return a.left() == b.left() &&
+                                                        a.width() == b.width();
+                                             });
+            if (extends) {
+                for (QRect& r : open) r.setBottom(r.bottom() + 1);
+                continue;
+            }
+            close();
+            open = spans;
+        }
+        close();
+        QRegion changed;
+        if (done.size() > kMaxRects) {
+            QRect bounds;
+            for (const QRect& r : done) bounds |= r;
+            return bounds;
+        }
+        for (const QRect& r : done) changed += r;
+        return changed;
+    }
+
+private:
+    static constexpr int kJoinGap = 8;
+    static constexpr std::size_t kMaxRects = 16;
+
+    // Copies one row; with spans, adds the runs of changed pixels in destination coordinates.
+    bool CopyRow(QImage& dst, const QImage& src, int row, std::vector<QRect>* spans) const {
+        auto* to = reinterpret_cast<quint32*>(dst.bits() + (y + row) * dst.bytesPerLine()) + x;
+        const auto* from =
+            reinterpret_cast<const quint32*>(src.constBits() + (sy + row) * src.bytesPerLine()) +
+            sx;
+        const std::size_t bytes = std::size_t(w) * 4;
+        if (std::memcmp(to, from, bytes) == 0)
+            return false;
+        for (int i = 0; spans && i < w;) {
+            if (to[i] == from[i]) {
+                ++i;
+                continue;
+            }
+            int last = i, end = i + 1;
+            for (; end < w && end - last <= kJoinGap; ++end)
+                if (to[end] != from[end])
+                    last = end;
+            spans->emplace_back(x + i, y + row, last - i + 1, 1);
+            i = end;
+        }
+        std::memcpy(to, from, bytes);
+        return true;
     }
 };

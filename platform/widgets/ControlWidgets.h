@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QToolButton>
 #include <QVector>
 #include <QWidget>
@@ -53,11 +54,14 @@ class GroupFrame : public QWidget {
     Q_OBJECT
 public:
     GroupFrame(const QString& title, QWidget* parent);
+    // What the frame and caption leave uncovered, in the group's coordinates.
+    QRegion Inside() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect TitleRect() const;
     QString m_title;
 };
 

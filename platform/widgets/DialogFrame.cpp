@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 
+#include "ControlWidgets.h"
 #include "platform/Dialog.h"
 #include "platform/PixelCopy.h"
 #include "platform/QtAccess.h"
@@ -17,17 +18,21 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
         m_surface = QImage(size(), QImage::Format_RGB32);
         m_surface.fill(Qt::black);
         m_drawn = QRegion();
+        qDeleteAll(m_views);
+        m_views.clear();
     }
     const PixelCopy copy = PixelCopy::Clip(m_surface, x, y, w, h, source, sx, sy);
     if (copy.IsEmpty())
         return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
     const bool reachesNew = !IsDrawn(target);
-    if (!copy.Run(m_surface, source) && !reachesNew)
-        return;
-    if (reachesNew)
+    QRegion changed = copy.RunChanged(m_surface, source);
+    if (reachesNew) {
         m_drawn += target;
-    update(target);
+        changed = target;
+    }
+    if (!changed.isEmpty())
+        Repaint(target, changed);
 }
 
 // A copy may overlap earlier ones and still reach parts never drawn. Most copies repeat an
@@ -39,10 +44,65 @@ bool ClientArea::IsDrawn(const QRect& r) const {
     return QRegion(r).subtracted(m_drawn).isEmpty();
 }
 
-void ClientArea::PaintSurface(QPainter& painter, const QRegion& region) {
-    const QRegion visible = m_drawn.intersected(region);
+// Inside at least one group box's frame and caption, and touching no other control: a view
+// there hides nothing.
+bool ClientArea::FitsInsideGroups(const QRect& r) const {
+    bool inGroup = false;
+    for (const QObject* child : children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!w || w->isHidden() || !w->geometry().intersects(r) ||
+            qobject_cast<const SurfaceView*>(w))
+            continue;
+        const auto* group = qobject_cast<const GroupFrame*>(w);
+        if (!group || !QRegion(r).subtracted(group->Inside().translated(group->pos())).isEmpty())
+            return false;
+        inGroup = true;
+    }
+    return inGroup;
+}
+
+// An opaque child is not repainted with its parent: each view repaints its own part.
+void ClientArea::Repaint(const QRect& target, const QRegion& changed) {
+    const bool inView = std::any_of(m_views.begin(), m_views.end(), [&](const SurfaceView* v) {
+        return v->geometry().contains(target);
+    });
+    if (!inView && FitsInsideGroups(target)) {
+        auto* view = new SurfaceView(this, target);
+        // Just above the group boxes it lies in, under every other control.
+        const QObjectList& order = children();
+        qsizetype above = -1;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const auto* group = qobject_cast<const GroupFrame*>(order[i]);
+            if (group && !group->isHidden() && group->geometry().intersects(target))
+                above = i + 1;
+        }
+        for (qsizetype i = above; i >= 0 && i < order.size(); ++i) {
+            auto* next = qobject_cast<QWidget*>(order[i]);
+            if (next && next != view) {
+                view->stackUnder(next);
+                break;
+            }
+        }
+        m_views.push_back(view);
+    }
+    QRegion rest = changed;
+    for (SurfaceView* v : m_views) {
+        const QRegion part = rest.intersected(v->geometry());
+        if (part.isEmpty())
+            continue;
+        v->update(part.translated(-v->pos()));
+        rest -= part;
+    }
+    if (!rest.isEmpty())
+        update(rest);
+}
+
+void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QWidget* view) {
+    const QPoint offset = view ? view->pos() : QPoint();
+    const QRegion visible = m_drawn.intersected(region.translated(offset));
     if (visible.isEmpty())
         return;
+    painter.translate(-offset);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRegion(visible);
     painter.drawImage(0, 0, m_surface);
@@ -53,6 +113,18 @@ void ClientArea::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     PaintSurface(painter, event->region());
+}
+
+SurfaceView::SurfaceView(ClientArea* area, const QRect& geometry) : QWidget(area), m_area(area) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(geometry);
+    show();
+}
+
+void SurfaceView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    m_area->PaintSurface(painter, event->region(), this);
 }
 
 DialogFrame::DialogFrame(CDialog* owner)
@@ -162,40 +234,7 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
-QList<QAction*> MenusOf(const QMenuBar* bar) {
-    QList<QAction*> menus;
-    for (QAction* a : bar->actions())
-        if (a->menu() && a->isVisible() && a->isEnabled())
-            menus.append(a);
-    return menus;
-}
 }  // namespace
-
-// An open menu forwards Left and Right to its bar. The bar in the corner and the main bar
-// wrap into each other, as the menus of one bar do.
-bool DialogFrame::MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key) {
-    QMenuBar* corner =
-        m_menuBar ? qobject_cast<QMenuBar*>(m_menuBar->cornerWidget(Qt::TopRightCorner)) : nullptr;
-    if (!corner || (watched != m_menuBar && watched != corner) ||
-        (key->modifiers() & ~Qt::KeypadModifier))
-        return false;
-    const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
-    auto* bar = static_cast<QMenuBar*>(watched);
-    QAction* current = bar->activeAction();
-    if (!step || !current || !current->menu() || !current->menu()->isVisible())
-        return false;
-    const QList<QAction*> own = MenusOf(bar);
-    const qsizetype next = own.indexOf(current) + step;
-    if (next >= 0 && next < own.size())
-        return false;
-    QMenuBar* otherBar = bar == corner ? m_menuBar : corner;
-    const QList<QAction*> other = MenusOf(otherBar);
-    if (other.isEmpty())
-        return false;
-    current->menu()->hide();
-    otherBar->setActiveAction(step > 0 ? other.front() : other.back());
-    return true;
-}
 
 bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
     if (m_inputBlocked) {
@@ -207,8 +246,6 @@ bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress)
         return false;
-    if (MoveAcrossMenuBars(watched, static_cast<const QKeyEvent*>(event)))
-        return true;
     // Once per key press: where it is first delivered.
     QWidget* focus = QApplication::focusWidget();
     if (!(watched == focus || (!focus && watched == this)))

@@ -6,12 +6,28 @@
 #include <QMenuBar>
 #include <QRegion>
 #include <QWidget>
+#include <vector>
 
 class CDialog;
-class QKeyEvent;
 
 // Makes a window the owner's transient, so that the desktop keeps it above the owner.
 void SetTransientOwner(QWidget* window, const QWidget* owner);
+
+class ClientArea;
+
+// An opaque window over part of the client area that shows the surface there, so that a
+// copy into that part repaints it alone and not the group boxes around it.
+class SurfaceView : public QWidget {
+    Q_OBJECT
+public:
+    SurfaceView(ClientArea* area, const QRect& geometry);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ClientArea* m_area;
+};
 
 class ClientArea : public QWidget {
     Q_OBJECT
@@ -23,17 +39,21 @@ public:
     const QImage& Surface() const { return m_surface; }
     // Copies an image onto the surface; repaints only when pixels changed.
     void Blit(int x, int y, const QImage& source, int sx, int sy, int w, int h);
-    void PaintSurface(QPainter& painter, const QRegion& region);
+    // Paints the part of the surface in region; with a view, region is in its coordinates.
+    void PaintSurface(QPainter& painter, const QRegion& region, const QWidget* view = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool IsDrawn(const QRect& r) const;
+    bool FitsInsideGroups(const QRect& r) const;
+    void Repaint(const QRect& target, const QRegion& changed);
 
     CDialog* m_owner;
     QImage m_surface;
     QRegion m_drawn;  // parts of the surface that hold the program's pixels
+    std::vector<SurfaceView*> m_views;
 };
 
 class DialogFrame : public QWidget {
@@ -58,7 +78,6 @@ protected:
 
 private:
     bool Holds(const QObject* object) const;
-    bool MoveAcrossMenuBars(QObject* watched, const QKeyEvent* key);
 
     CDialog* m_owner;
     QMenuBar* m_menuBar = nullptr;

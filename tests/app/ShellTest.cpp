@@ -170,20 +170,67 @@ TEST_F(ShellTest, TheFrameIsFixedAndCannotBeMaximised) {
 
 TEST_F(ShellTest, MenuHasProgramExitAndHelpAtTheRightEnd) {
     auto* frame = qobject_cast<DialogFrame*>(WidgetOf(dlg));
-    ASSERT_NE(frame->MenuBar(), nullptr);
-    const QList<QAction*> left = frame->MenuBar()->actions();
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0]->text(), "&Program");
-    EXPECT_EQ(left[0]->menu()->actions().at(0)->text(), "&Exit");
-    auto* right = qobject_cast<QMenuBar*>(frame->MenuBar()->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(right, nullptr);
-    ASSERT_EQ(right->actions().size(), 1);
-    EXPECT_EQ(right->actions()[0]->text(), "&Help");
-    const QList<QAction*> help = right->actions()[0]->menu()->actions();
+    QMenuBar* bar = frame->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    QList<QAction*> menus;
+    for (QAction* a : bar->actions())
+        if (a->menu())
+            menus.append(a);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), "&Program");
+    EXPECT_EQ(menus[0]->menu()->actions().at(0)->text(), "&Exit");
+    EXPECT_EQ(menus[1]->text(), "&Help");
+    const QList<QAction*> help = menus[1]->menu()->actions();
     ASSERT_EQ(help.size(), 3);
     EXPECT_EQ(help[0]->text(), "&Introduction");
     EXPECT_TRUE(help[1]->isSeparator());
     EXPECT_EQ(help[2]->text(), "&About");
+
+    // Program at the left end, Help at the right end, on the bar's one row.
+    const QRect program = bar->actionGeometry(menus[0]);
+    const QRect right = bar->actionGeometry(menus[1]);
+    EXPECT_LE(program.left(), 8);
+    EXPECT_GE(right.right(), bar->width() - 8);
+    EXPECT_EQ(right.top(), program.top());
+}
+
+QRegion ChangedPixels(const QImage& before, const QImage& after) {
+    QRegion changed;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                changed += QRect(x, y, 1, 1);
+    return changed;
+}
+
+int Area(const QRegion& region) {
+    int area = 0;
+    for (const QRect& r : region) area += r.width() * r.height();
+    return area;
+}
+
+TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheirPixelsAndNoGroupBox) {
+    auto* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
+    Tick();  // a new second: the colons go dark
+    PumpEvents(20);
+    const QImage before = ClientSurface(dlg).copy();
+    PaintRecorder recorder(client);
+    fakes.clock.Advance(std::chrono::milliseconds(50));
+    Tick();  // the same second: the colons come back
+    PumpUntil([&] { return !recorder.paints.empty(); });
+    PumpEvents(20);
+
+    const QRegion changed = ChangedPixels(before, ClientSurface(dlg));
+    ASSERT_FALSE(changed.isEmpty());
+    QRegion painted;
+    for (const auto& [widget, region] : recorder.paints) {
+        const QRect at = widget->geometry();
+        EXPECT_EQ(qobject_cast<GroupFrame*>(widget), nullptr)
+            << "the group box at " << at.x() << ", " << at.y() << " repainted";
+        painted += region;
+    }
+    EXPECT_TRUE(changed.subtracted(painted).isEmpty()) << "every changed pixel reaches the window";
+    EXPECT_LE(Area(painted), 2 * Area(changed)) << "little beyond the changed pixels";
 }
 
 TEST_F(ShellTest, TickRunsItsStepsInOrder) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QEvent>
 #include <QImage>
-#include <QPaintEvent>
 
 #include "app/TimerDlg.h"
 #include "platform/QtAccess.h"
@@ -15,24 +13,6 @@ namespace {
 
 constexpr QPoint kClockAt{20, 30};
 constexpr QPoint kTimerAt{20, 100};
-
-// Counts the client area's repaints that touch a rectangle.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QRect area) : m_area(area) {}
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint &&
-            static_cast<QPaintEvent*>(event)->region().intersects(m_area))
-            ++count;
-        return false;
-    }
-
-private:
-    QRect m_area;
-};
 
 class LedDisplayTest : public ::testing::Test {
 protected:
@@ -111,20 +91,20 @@ TEST_F(LedDisplayTest, DrawsLeaveTheSurfaceAndSourceContextsAsTheyWere) {
 
 TEST_F(LedDisplayTest, TheWindowRepaintsAReadoutOnlyWhenItsPixelsChange) {
     auto* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
-    PaintCounter timerPaints(QRect(kTimerAt, QSize(138, 41)));
-    client->installEventFilter(&timerPaints);
+    const QRect timer(kTimerAt, QSize(138, 41));
+    PaintRecorder paints(client);
     dlg.OnTimer(CTimerDlg::kTickTimer);
     PumpEvents(20);
-    ASSERT_GT(timerPaints.count, 0);
-    const int before = timerPaints.count;
+    ASSERT_GT(paints.CountTouching(timer), 0);
+    const int before = paints.CountTouching(timer);
     fakes.clock.Advance(std::chrono::milliseconds(50));
     dlg.OnTimer(CTimerDlg::kTickTimer);  // the timer shows the same value
     PumpEvents(20);
-    EXPECT_EQ(timerPaints.count, before);
+    EXPECT_EQ(paints.CountTouching(timer), before);
     dlg.m_nTimerValue = 12345;
     dlg.OnTimer(CTimerDlg::kTickTimer);
     PumpEvents(20);
-    EXPECT_GT(timerPaints.count, before);
+    EXPECT_GT(paints.CountTouching(timer), before);
     const int shown[6] = {2, 0, 3, 4, 5, 0};
     EXPECT_TRUE(Same(Shown(kTimerAt), led::Readout(shown, true)));
 }

@@ -223,12 +223,12 @@ TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) 
     while (QWidget* open = QApplication::activePopupWidget()) open->close();
 }
 
-TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossBothMenuBars) {
+TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossTheLeftAndRightMenus) {
     QMenuBar* bar = qobject_cast<DialogFrame*>(WidgetOf(dlg))->MenuBar();
-    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(corner, nullptr);
     QMenu* program = bar->actions().front()->menu();
-    QMenu* help = corner->actions().front()->menu();
+    QMenu* help = bar->actions().back()->menu();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help, program);
     bar->setActiveAction(program->menuAction());
     ASSERT_EQ(QApplication::activePopupWidget(), program);
     const std::pair<Qt::Key, QMenu*> steps[] = {

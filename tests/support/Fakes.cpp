@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -112,4 +114,27 @@ const QImage& ClientSurface(const CDialog& dialog) {
     static const QImage none;
     auto* frame = qobject_cast<DialogFrame*>(WidgetOf(dialog));
     return frame ? frame->Client()->Surface() : none;
+}
+
+PaintRecorder::PaintRecorder(QWidget* area) : m_area(area) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+PaintRecorder::~PaintRecorder() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool PaintRecorder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w == m_area || m_area->isAncestorOf(w))
+        paints.push_back(
+            {w, static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(m_area, QPoint()))});
+    return false;
+}
+
+int PaintRecorder::CountTouching(const QRect& r) const {
+    return int(std::count_if(paints.begin(), paints.end(),
+                             [&r](const Paint& p) { return p.region.intersects(r); }));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QRegion>
 #include <QString>
 #include <chrono>
 #include <deque>
@@ -113,3 +115,25 @@ inline const std::string kEmptyWave("RIFF\x04\0\0\0WAVE", 12);
 
 // The client surface of a dialog: what its client device contexts drew.
 const QImage& ClientSurface(const CDialog& dialog);
+
+class QWidget;
+
+// While it lives, records every repaint of a widget or of a widget inside it: which widget,
+// and the region in the outer widget's coordinates.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* area);
+    ~PaintRecorder() override;
+    struct Paint {
+        QWidget* widget;
+        QRegion region;
+    };
+    std::vector<Paint> paints;
+    int CountTouching(const QRect& r) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_area;
+};
