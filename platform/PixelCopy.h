@@ -3,10 +3,8 @@
 // Copies between 32-bit images, clipped to both. Private to platform/.
 
 #include <QImage>
-#include <QRegion>
-#include <algorithm>
+#include <QRect>
 #include <cstring>
-#include <vector>
 
 // The part of a w x h copy from (sx, sy) to (x, y) that lies inside both images.
 struct PixelCopy {
@@ -29,52 +27,26 @@ struct PixelCopy {
     // Copies the rows; true when any destination pixel changed.
     bool Run(QImage& dst, const QImage& src) const {
         bool changed = false;
-        for (int row = 0; row < h; ++row) changed = CopyRow(dst, src, row, nullptr) || changed;
+        for (int row = 0; row < h; ++row) changed = CopyRow(dst, src, row) || changed;
         return changed;
     }
 
-    // Copies the rows; the destination pixels that changed, as few rectangles: changes a
-    // few pixels apart on a row join, and rows with the same spans as the row above extend
-    // its rectangles. Past kMaxRects the bounding rectangle is cheaper to send.
-    QRegion RunChanged(QImage& dst, const QImage& src) const {
-        std::vector<QRect> done, open, spans;
-        auto close = [&] {
-            done.insert(done.end(), open.begin(), open.end());
-            open.clear();
-        };
+    // Copies the rows; the bounding rectangle of the destination pixels that changed. One
+    // rectangle: it costs no allocation on the tick, and a blink's colons lie close together.
+    QRect RunChanged(QImage& dst, const QImage& src) const {
+        QRect bounds;
         for (int row = 0; row < h; ++row) {
-            spans.clear();
-            CopyRow(dst, src, row, &spans);
-            const bool extends =
-                !spans.empty() && std::equal(spans.begin(), spans.end(), open.begin(), open.end(),
-                                             [](const QRect& a, const QRect& b) {
-                                                 return a.left() == b.left() &&
-                                                        a.width() == b.width();
-                                             });
-            if (extends) {
-                for (QRect& r : open) r.setBottom(r.bottom() + 1);
-                continue;
-            }
-            close();
-            open = spans;
+            int first = 0, last = -1;
+            if (CopyRow(dst, src, row, &first, &last))
+                bounds |= QRect(x + first, y + row, last - first + 1, 1);
         }
-        close();
-        QRegion changed;
-        if (done.size() > kMaxRects) {
-            QRect bounds;
-            for (const QRect& r : done) bounds |= r;
-            return bounds;
-        }
-        for (const QRect& r : done) changed += r;
-        return changed;
+        return bounds;
     }
 
 private:
-    static constexpr int kJoinGap = 8;
-    static constexpr std::size_t kMaxRects = 16;
-
-    // Copies one row; with spans, adds the runs of changed pixels in destination coordinates.
-    bool CopyRow(QImage& dst, const QImage& src, int row, std::vector<QRect>* spans) const {
+    // Copies one row; with first and last, the changed pixels' columns from x.
+    bool CopyRow(QImage& dst, const QImage& src, int row, int* first = nullptr,
+                 int* last = nullptr) const {
         auto* to = reinterpret_cast<quint32*>(dst.bits() + (y + row) * dst.bytesPerLine()) + x;
         const auto* from =
             reinterpret_cast<const quint32*>(src.constBits() + (sy + row) * src.bytesPerLine()) +
@@ -82,17 +54,12 @@ private:
         const std::size_t bytes = std::size_t(w) * 4;
         if (std::memcmp(to, from, bytes) == 0)
             return false;
-        for (int i = 0; spans && i < w;) {
-            if (to[i] == from[i]) {
-                ++i;
-                continue;
-            }
-            int last = i, end = i + 1;
-            for (; end < w && end - last <= kJoinGap; ++end)
-                if (to[end] != from[end])
-                    last = end;
-            spans->emplace_back(x + i, y + row, last - i + 1, 1);
-            i = end;
+        if (first && last) {
+            int i = 0, j = w - 1;
+            while (to[i] == from[i]) ++i;
+            while (to[j] == from[j]) --j;
+            *first = i;
+            *last = j;
         }
         std::memcpy(to, from, bytes);
         return true;

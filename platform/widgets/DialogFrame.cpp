@@ -26,7 +26,7 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
         return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
     const bool reachesNew = !IsDrawn(target);
-    QRegion changed = copy.RunChanged(m_surface, source);
+    QRect changed = copy.RunChanged(m_surface, source);
     if (reachesNew) {
         m_drawn += target;
         changed = target;
@@ -62,7 +62,7 @@ bool ClientArea::FitsInsideGroups(const QRect& r) const {
 }
 
 // An opaque child is not repainted with its parent: each view repaints its own part.
-void ClientArea::Repaint(const QRect& target, const QRegion& changed) {
+void ClientArea::Repaint(const QRect& target, const QRect& changed) {
     const bool inView = std::any_of(m_views.begin(), m_views.end(), [&](const SurfaceView* v) {
         return v->geometry().contains(target);
     });
@@ -85,16 +85,13 @@ void ClientArea::Repaint(const QRect& target, const QRegion& changed) {
         }
         m_views.push_back(view);
     }
-    QRegion rest = changed;
-    for (SurfaceView* v : m_views) {
-        const QRegion part = rest.intersected(v->geometry());
-        if (part.isEmpty())
-            continue;
-        v->update(part.translated(-v->pos()));
-        rest -= part;
-    }
-    if (!rest.isEmpty())
-        update(rest);
+    // Rectangles, not regions: a region allocates, and this runs on the tick.
+    for (SurfaceView* v : m_views)
+        if (v->geometry().contains(changed)) {
+            v->update(changed.translated(-v->pos()));
+            return;
+        }
+    update(changed);
 }
 
 void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QWidget* view) {

@@ -230,7 +230,8 @@ TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheirPixelsAndNoGroupBox) 
         painted += region;
     }
     EXPECT_TRUE(changed.subtracted(painted).isEmpty()) << "every changed pixel reaches the window";
-    EXPECT_LE(Area(painted), 2 * Area(changed)) << "little beyond the changed pixels";
+    // The span from one colon to the other: one rectangle, which costs no allocation.
+    EXPECT_LE(Area(painted), 138 * 41 / 8) << "the colons' span, not the readout";
 }
 
 TEST_F(ShellTest, TickRunsItsStepsInOrder) {
