@@ -18,9 +18,18 @@ void FillRect(QImage& image, int left, int top, int right, int bottom, QRgb colo
     top = std::max(top, 0);
     right = std::min(right, image.width());
     bottom = std::min(bottom, image.height());
+    if (left >= right || top >= bottom)
+        return;
+    // The whole surface, as every readout's fill: Qt's vectorised fill.
+    if (left == 0 && top == 0 && right == image.width() && bottom == image.height()) {
+        image.fill(color);
+        return;
+    }
+    uchar* bits = image.bits();
+    const qsizetype line = image.bytesPerLine();
     for (int y = top; y < bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(line + left, line + std::max(left, right), color);
+        auto* row = reinterpret_cast<QRgb*>(bits + y * line);
+        std::fill(row + left, row + right, color);
     }
 }
 

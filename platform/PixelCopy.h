@@ -26,42 +26,57 @@ struct PixelCopy {
 
     // Copies the rows; true when any destination pixel changed.
     bool Run(QImage& dst, const QImage& src) const {
+        const Rows rows(*this, dst, src);
         bool changed = false;
-        for (int row = 0; row < h; ++row) changed = CopyRow(dst, src, row) || changed;
+        for (int row = 0; row < h; ++row) changed = rows.Copy(row, nullptr, nullptr) || changed;
         return changed;
     }
 
     // Copies the rows; the bounding rectangle of the destination pixels that changed. One
     // rectangle: it costs no allocation on the tick, and a blink's colons lie close together.
     QRect RunChanged(QImage& dst, const QImage& src) const {
+        const Rows rows(*this, dst, src);
         QRect bounds;
         for (int row = 0; row < h; ++row) {
             int first = 0, last = -1;
-            if (CopyRow(dst, src, row, &first, &last))
+            if (rows.Copy(row, &first, &last))
                 bounds |= QRect(x + first, y + row, last - first + 1, 1);
         }
         return bounds;
     }
 
 private:
-    // Copies one row; with first and last, the changed pixels' columns from x.
-    bool CopyRow(QImage& dst, const QImage& src, int row, int* first = nullptr,
-                 int* last = nullptr) const {
-        auto* to = reinterpret_cast<quint32*>(dst.bits() + (y + row) * dst.bytesPerLine()) + x;
-        const auto* from =
-            reinterpret_cast<const quint32*>(src.constBits() + (sy + row) * src.bytesPerLine()) +
-            sx;
-        const std::size_t bytes = std::size_t(w) * 4;
-        if (std::memcmp(to, from, bytes) == 0)
-            return false;
-        if (first && last) {
-            int i = 0, j = w - 1;
-            while (to[i] == from[i]) ++i;
-            while (to[j] == from[j]) --j;
-            *first = i;
-            *last = j;
+    // The images' rows, looked up once: a tick copies hundreds of them.
+    struct Rows {
+        Rows(const PixelCopy& c, QImage& dst, const QImage& src)
+            : to(dst.bits() + std::size_t(c.y) * dst.bytesPerLine() + std::size_t(c.x) * 4),
+              from(src.constBits() + std::size_t(c.sy) * src.bytesPerLine() +
+                   std::size_t(c.sx) * 4),
+              toLine(dst.bytesPerLine()),
+              fromLine(src.bytesPerLine()),
+              w(c.w) {}
+
+        // Copies one row; with first and last, the changed pixels' columns.
+        bool Copy(int row, int* first, int* last) const {
+            auto* d = reinterpret_cast<quint32*>(to + std::size_t(row) * toLine);
+            const auto* s = reinterpret_cast<const quint32*>(from + std::size_t(row) * fromLine);
+            const std::size_t bytes = std::size_t(w) * 4;
+            if (std::memcmp(d, s, bytes) == 0)
+                return false;
+            if (first && last) {
+                int i = 0, j = w - 1;
+                while (d[i] == s[i]) ++i;
+                while (d[j] == s[j]) --j;
+                *first = i;
+                *last = j;
+            }
+            std::memcpy(d, s, bytes);
+            return true;
         }
-        std::memcpy(to, from, bytes);
-        return true;
-    }
+
+        uchar* to;
+        const uchar* from;
+        qsizetype toLine, fromLine;
+        int w;
+    };
 };
