@@ -233,8 +233,14 @@ TEST(MainDialogTickTest, TheMainDialogsOwnModalLoopLetsItsTimerSleep) {
         slept = main.SleepTimerUntilNextSecond(200);
         main.EndDialog(IDOK);
     };
-    QTimer::singleShot(0, [&] { main.SetTimer(200, 10, nullptr); });
-    QTimer::singleShot(3000, [&] { main.EndDialog(IDCANCEL); });
+    // Timers of this scope: none may fire after the dialog is gone.
+    QTimer start, giveUp;
+    start.setSingleShot(true);
+    giveUp.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] { main.SetTimer(200, 10, nullptr); });
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { main.EndDialog(IDCANCEL); });
+    start.start(0);
+    giveUp.start(3000);
     EXPECT_EQ(main.DoModal(), IDOK);
     AfxGetApp()->m_pMainWnd = nullptr;
     EXPECT_TRUE(slept);
