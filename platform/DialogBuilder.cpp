@@ -1,9 +1,16 @@
 #include "DialogBuilder.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QMenu>
 #include <QProxyStyle>
+#include <QSaveFile>
 #include <QStyle>
+#include <optional>
 
 #include "Bitmap.h"
 #include "Button.h"
@@ -11,6 +18,7 @@
 #include "Edit.h"
 #include "ProgressCtrl.h"
 #include "QtAccess.h"
+#include "Services.h"
 #include "SpinButtonCtrl.h"
 #include "widgets/ControlWidgets.h"
 
@@ -42,34 +50,107 @@ int TextAllowance(const DialogItemTemplate& item, const QStyle* style) {
     return 0;
 }
 
-bool TextFits(const DialogItemTemplate& item, const QFontMetrics& fm, const QStyle* style) {
-    if (item.cls != ControlClass::Button && item.cls != ControlClass::Static)
-        return true;
-    const QString text = WithoutMnemonic(item.text);
-    if (text.isEmpty())
-        return true;
-    const QStringList lines = text.split('\n');
-    const QRect r = PixelRect(item);
-    for (const QString& line : lines)
-        if (fm.horizontalAdvance(line) + TextAllowance(item, style) > r.width())
-            return false;
-    return fm.height() + (lines.size() - 1) * fm.lineSpacing() <= r.height();
+}  // namespace
+
+QByteArray FontFitKey(const DialogTemplate& t) {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    auto add = [&hash](int v) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
+    };
+    add(t.fontPoints);
+    for (const DialogItemTemplate& item : t.items) {
+        for (int v :
+             {int(item.cls), int(item.style), int(item.exStyle), item.x, item.y, item.cx, item.cy})
+            add(v);
+        hash.addData(QByteArrayView(item.text ? item.text : ""));
+        add(0);
+    }
+    return hash.result().toHex();
+}
+
+FontFit MeasureFontFit(const DialogTemplate& t, const QFont& font, const QStyle* style) {
+    const QFontMetrics fm(font);
+    const QFontInfo info(font);
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    auto add = [&digest](int v) {
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
+    };
+    digest.addData((info.family() + QChar(0) + info.styleName()).toUtf8());
+    add(fm.height());
+    add(fm.lineSpacing());
+    FontFit fit{font.pixelSize(), true, {}};
+    for (const DialogItemTemplate& item : t.items) {
+        if (item.cls != ControlClass::Button && item.cls != ControlClass::Static)
+            continue;
+        const QString text = WithoutMnemonic(item.text);
+        if (text.isEmpty())
+            continue;
+        const QStringList lines = text.split('\n');
+        const QRect r = PixelRect(item);
+        for (const QString& line : lines) {
+            const int width = fm.horizontalAdvance(line) + TextAllowance(item, style);
+            add(width);
+            fit.fits = fit.fits && width <= r.width();
+        }
+        fit.fits = fit.fits && fm.height() + (lines.size() - 1) * fm.lineSpacing() <= r.height();
+    }
+    add(fit.fits);
+    fit.digest = digest.result().toHex();
+    return fit;
+}
+
+namespace {
+
+// One line a template: its key, the fitted size and what was measured at that size.
+std::optional<FontFit> CachedFontFit(const QByteArray& key) {
+    QFile file(Services::CachePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3 && fields[0] == key)
+            return FontFit{fields[1].toInt(), true, fields[2]};
+    }
+    return std::nullopt;
+}
+
+void KeepFontFit(const QByteArray& key, const FontFit& fit) {
+    const QString path = Services::CachePath();
+    QByteArray kept;
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : old.readAll().split('\n'))
+            if (!line.isEmpty() && !line.startsWith(key + ' '))
+                kept += line + '\n';
+    kept += key + ' ' + QByteArray::number(fit.px) + ' ' + fit.digest + '\n';
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size())
+        file.commit();
 }
 
 // The desktop's sans serif at the largest size, up to the template's 8 points at 96 dpi,
-// at which every text of the template fits its rectangle.
+// at which every text of the template fits its rectangle. A size fitted on an earlier start
+// stands while the texts measure the same at it, so the larger sizes are not loaded again.
 QFont TemplateFont(const DialogTemplate& t, const QStyle* style) {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     const int largest = (t.fontPoints * 96 + 36) / 72;
+    const QByteArray key = FontFitKey(t);
+    if (const std::optional<FontFit> cached = CachedFontFit(key);
+        cached && cached->px >= 7 && cached->px <= largest) {
+        font.setPixelSize(cached->px);
+        if (MeasureFontFit(t, font, style).digest == cached->digest)
+            return font;
+    }
+    FontFit fit;
     for (int px = largest; px >= 7; --px) {
         font.setPixelSize(px);
-        const QFontMetrics fm(font);
-        bool fits = true;
-        for (const DialogItemTemplate& item : t.items) fits = fits && TextFits(item, fm, style);
-        if (fits)
+        fit = MeasureFontFit(t, font, style);
+        if (fit.fits)
             break;
     }
+    KeepFontFit(key, fit);
     return font;
 }
 

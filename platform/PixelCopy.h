@@ -3,7 +3,8 @@
 // Copies between 32-bit images, clipped to both. Private to platform/.
 
 #include <QImage>
-#include <QRect>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 
 // The part of a w x h copy from (sx, sy) to (x, y) that lies inside both images.
@@ -26,57 +27,93 @@ struct PixelCopy {
 
     // Copies the rows; true when any destination pixel changed.
     bool Run(QImage& dst, const QImage& src) const {
-        const Rows rows(*this, dst, src);
+        const Rows rows(dst, src);
         bool changed = false;
-        for (int row = 0; row < h; ++row) changed = rows.Copy(row, nullptr, nullptr) || changed;
+        for (int row = 0; row < h; ++row) changed = CopyRow(rows, row, nullptr) || changed;
         return changed;
     }
 
-    // Copies the rows; the bounding rectangle of the destination pixels that changed. One
-    // rectangle: it costs no allocation on the tick, and a blink's colons lie close together.
-    QRect RunChanged(QImage& dst, const QImage& src) const {
-        const Rows rows(*this, dst, src);
+    static constexpr qsizetype kMaxRects = 16;
+    using Rects = QVarLengthArray<QRect, 2 * kMaxRects>;
+
+    // Copies the rows; the destination pixels that changed, as few rectangles: changes a
+    // few pixels apart on a row join, and rows with the same spans as the row above extend
+    // its rectangles. Past kMaxRects the bounding rectangle is cheaper to send. No heap: a
+    // tick's copies allocate nothing.
+    Rects RunChanged(QImage& dst, const QImage& src) const {
+        const Rows rows(dst, src);
+        Rects done, open, spans;
         QRect bounds;
+        auto close = [&] {
+            for (const QRect& r : open) {
+                bounds |= r;
+                if (done.size() <= kMaxRects)
+                    done.append(r);
+            }
+            open.clear();
+        };
         for (int row = 0; row < h; ++row) {
-            int first = 0, last = -1;
-            if (rows.Copy(row, &first, &last))
-                bounds |= QRect(x + first, y + row, last - first + 1, 1);
+            spans.clear();
+            if (!CopyRow(rows, row, &spans)) {
+                if (!open.empty())
+                    close();
+                continue;
+            }
+            const bool extends =
+                std::equal(spans.begin(), spans.end(), open.begin(), open.end(),
+                           [](const QRect& a, const QRect& b) {
+                               return a.left() == b.left() && a.width() == b.width();
+                           });
+            if (extends) {
+                for (QRect& r : open) r.setBottom(r.bottom() + 1);
+                continue;
+            }
+            close();
+            open = spans;
         }
-        return bounds;
+        close();
+        if (done.size() > kMaxRects)
+            return Rects{bounds};
+        return done;
     }
 
 private:
-    // The images' rows, looked up once: a tick copies hundreds of them.
+    static constexpr int kJoinGap = 8;
+
+    // The images' rows, looked up once: QImage::bits() checks for sharing on every call.
     struct Rows {
-        Rows(const PixelCopy& c, QImage& dst, const QImage& src)
-            : to(dst.bits() + std::size_t(c.y) * dst.bytesPerLine() + std::size_t(c.x) * 4),
-              from(src.constBits() + std::size_t(c.sy) * src.bytesPerLine() +
-                   std::size_t(c.sx) * 4),
-              toLine(dst.bytesPerLine()),
-              fromLine(src.bytesPerLine()),
-              w(c.w) {}
-
-        // Copies one row; with first and last, the changed pixels' columns.
-        bool Copy(int row, int* first, int* last) const {
-            auto* d = reinterpret_cast<quint32*>(to + std::size_t(row) * toLine);
-            const auto* s = reinterpret_cast<const quint32*>(from + std::size_t(row) * fromLine);
-            const std::size_t bytes = std::size_t(w) * 4;
-            if (std::memcmp(d, s, bytes) == 0)
-                return false;
-            if (first && last) {
-                int i = 0, j = w - 1;
-                while (d[i] == s[i]) ++i;
-                while (d[j] == s[j]) --j;
-                *first = i;
-                *last = j;
-            }
-            std::memcpy(d, s, bytes);
-            return true;
-        }
-
+        Rows(QImage& dst, const QImage& src)
+            : to(dst.bits()),
+              toStride(dst.bytesPerLine()),
+              from(src.constBits()),
+              fromStride(src.bytesPerLine()) {}
         uchar* to;
+        qsizetype toStride;
         const uchar* from;
-        qsizetype toLine, fromLine;
-        int w;
+        qsizetype fromStride;
     };
+
+    // Copies one row; with spans, adds the runs of changed pixels in destination coordinates.
+    bool CopyRow(const Rows& rows, int row, Rects* spans) const {
+        auto* to = reinterpret_cast<quint32*>(rows.to + (y + row) * rows.toStride) + x;
+        const auto* from =
+            reinterpret_cast<const quint32*>(rows.from + (sy + row) * rows.fromStride) + sx;
+        const std::size_t bytes = std::size_t(w) * 4;
+        if (std::memcmp(to, from, bytes) == 0)
+            return false;
+        for (int i = 0; spans && i < w;) {
+            if (to[i] == from[i]) {
+                ++i;
+                continue;
+            }
+            int last = i, end = i + 1;
+            for (; end < w && end - last <= kJoinGap; ++end)
+                if (to[end] != from[end])
+                    last = end;
+            spans->append(QRect(x + i, y + row, last - i + 1, 1));
+            i = end;
+        }
+        std::memcpy(to, from, bytes);
+        return true;
+    }
 };

@@ -149,19 +149,39 @@ QString& ProfileOverride() {
     static QString path;
     return path;
 }
+
+QString& CacheOverride() {
+    static QString path;
+    return path;
+}
+
+// The override, or a file in an XDG base folder: its variable (only an absolute path counts)
+// or its default in the home folder.
+QString PathOr(const QString& override, const char* variable, const char* fallbackInHome,
+               const char* file) {
+    if (!override.isEmpty())
+        return override;
+    QString folder = qEnvironmentVariable(variable);
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        folder = QDir::homePath() + QLatin1String(fallbackInHome);
+    return folder + QLatin1String(file);
+}
 }  // namespace
 
 QString ProfilePath() {
-    if (!ProfileOverride().isEmpty())
-        return ProfileOverride();
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/vantick/vantick.ini");
+    return PathOr(ProfileOverride(), "XDG_CONFIG_HOME", "/.config", "/vantick/vantick.ini");
 }
 
 void SetProfilePath(const QString& path) {
     ProfileOverride() = path;
+}
+
+QString CachePath() {
+    return PathOr(CacheOverride(), "XDG_CACHE_HOME", "/.cache", "/vantick/font-fit");
+}
+
+void SetCachePath(const QString& path) {
+    CacheOverride() = path;
 }
 
 void SetClock(IClock* clock) {

@@ -58,6 +58,9 @@ IClock& Clock();
 // The profile file; tests put it in a folder of their own.
 QString ProfilePath();
 void SetProfilePath(const QString& path);
+// What the program keeps between runs to start faster; losing it costs only time.
+QString CachePath();
+void SetCachePath(const QString& path);
 IMessageBoxPresenter& MessageBoxes();
 IScreen& Screen();
 ISoundOutput& SoundOutput();

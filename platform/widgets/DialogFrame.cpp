@@ -26,10 +26,10 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
         return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
     const bool reachesNew = !IsDrawn(target);
-    QRect changed = copy.RunChanged(m_surface, source);
+    PixelCopy::Rects changed = copy.RunChanged(m_surface, source);
     if (reachesNew) {
         m_drawn += target;
-        changed = target;
+        changed = {target};
     }
     if (!changed.isEmpty())
         Repaint(target, changed);
@@ -61,12 +61,15 @@ bool ClientArea::FitsInsideGroups(const QRect& r) const {
     return inGroup;
 }
 
-// An opaque child is not repainted with its parent: each view repaints its own part.
-void ClientArea::Repaint(const QRect& target, const QRect& changed) {
-    const bool inView = std::any_of(m_views.begin(), m_views.end(), [&](const SurfaceView* v) {
-        return v->geometry().contains(target);
-    });
-    if (!inView && FitsInsideGroups(target)) {
+// An opaque child is not repainted with its parent: each view repaints its own part. Only
+// rectangles, no regions: a tick allocates nothing.
+void ClientArea::Repaint(const QRect& target, const PixelCopy::Rects& changed) {
+    const auto holds = [](const SurfaceView* v, const QRect& r) {
+        return v->geometry().contains(r);
+    };
+    if (std::none_of(m_views.begin(), m_views.end(),
+                     [&](const SurfaceView* v) { return holds(v, target); }) &&
+        FitsInsideGroups(target)) {
         auto* view = new SurfaceView(this, target);
         // Just above the group boxes it lies in, under every other control.
         const QObjectList& order = children();
@@ -85,13 +88,18 @@ void ClientArea::Repaint(const QRect& target, const QRect& changed) {
         }
         m_views.push_back(view);
     }
-    // Rectangles, not regions: a region allocates, and this runs on the tick.
-    for (SurfaceView* v : m_views)
-        if (v->geometry().contains(changed)) {
-            v->update(changed.translated(-v->pos()));
-            return;
+    for (const QRect& r : changed) {
+        bool inView = false;
+        for (SurfaceView* v : m_views) {
+            const QRect part = r & v->geometry();
+            if (part.isEmpty())
+                continue;
+            v->update(part.translated(-v->pos()));
+            inView = inView || holds(v, r);
         }
-    update(changed);
+        if (!inView)
+            update(r);
+    }
 }
 
 void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QWidget* view) {

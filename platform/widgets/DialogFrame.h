@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/PixelCopy.h"
+
 class CDialog;
 
 // Makes a window the owner's transient, so that the desktop keeps it above the owner.
@@ -48,7 +50,7 @@ protected:
 private:
     bool IsDrawn(const QRect& r) const;
     bool FitsInsideGroups(const QRect& r) const;
-    void Repaint(const QRect& target, const QRect& changed);
+    void Repaint(const QRect& target, const PixelCopy::Rects& changed);
 
     CDialog* m_owner;
     QImage m_surface;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include "app/TimerDlg.h"
+#include "platform/DialogBuilder.h"
 #include "platform/DialogTemplate.h"
 #include "platform/QtAccess.h"
 #include "platform/widgets/ControlWidgets.h"
@@ -153,6 +155,57 @@ TEST_F(ShellTest, EveryTemplateTextFitsItsRectangle) {
     }
 }
 
+// The cache as a start leaves it: one line a template, "key size digest".
+QList<QByteArray> CacheLine(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines.size(), 2) << "one line and the final newline";
+    return lines.front().split(' ');
+}
+
+void WriteCache(const QString& path, const QByteArray& line) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(line + '\n');
+}
+
+int TemplateFontSize(CDialog& dialog) {
+    return qobject_cast<DialogFrame*>(WidgetOf(dialog))->Client()->font().pixelSize();
+}
+
+TEST_F(ShellTest, TheFittedFontSizeIsKeptAndTrustedWhileTheTextsMeasureTheSame) {
+    const DialogTemplate* t = FindDialogTemplate(IDD_TIMER_DIALOG);
+    const QByteArray key = FontFitKey(*t);
+    const int fitted = TemplateFontSize(dlg);
+    const QList<QByteArray> kept = CacheLine(fakes.CachePath());
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0], key);
+    EXPECT_EQ(kept[1].toInt(), fitted);
+
+    // A smaller size with its true measurements stands: the cache is believed, not refitted.
+    QFont smaller = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client()->font();
+    smaller.setPixelSize(fitted - 1);
+    const QStyle* style = WidgetOf(dlg)->style();
+    const struct {
+        int px;
+        QByteArray digest;
+        int expected;
+    } cases[] = {
+        {fitted - 1, MeasureFontFit(*t, smaller, style).digest, fitted - 1},
+        {fitted - 1, "0123456789abcdef0123456789abcdef", fitted},  // measured otherwise now
+        {fitted + 1, kept[2], fitted},                             // not the measured size
+    };
+    for (const auto& c : cases) {
+        WriteCache(fakes.CachePath(), key + ' ' + QByteArray::number(c.px) + ' ' + c.digest);
+        CTimerDlg again;
+        ASSERT_TRUE(again.Create(IDD_TIMER_DIALOG));
+        EXPECT_EQ(TemplateFontSize(again), c.expected) << c.px << " " << c.digest.toStdString();
+        EXPECT_EQ(CacheLine(fakes.CachePath()).value(1).toInt(), c.expected);
+        again.DestroyWindow();
+    }
+}
+
 TEST_F(ShellTest, TheFrameIsFixedAndCannotBeMaximised) {
     QWidget* frame = WidgetOf(dlg);
     const QSize size = frame->size();
@@ -230,8 +283,7 @@ TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheirPixelsAndNoGroupBox) 
         painted += region;
     }
     EXPECT_TRUE(changed.subtracted(painted).isEmpty()) << "every changed pixel reaches the window";
-    // The span from one colon to the other: one rectangle, which costs no allocation.
-    EXPECT_LE(Area(painted), 138 * 41 / 8) << "the colons' span, not the readout";
+    EXPECT_LE(Area(painted), 2 * Area(changed)) << "little beyond the changed pixels";
 }
 
 TEST_F(ShellTest, TickRunsItsStepsInOrder) {

@@ -67,6 +67,11 @@ FakeServices::FakeServices() {
     Services::SetSoundOutput(&sound);
     profileDir = std::make_unique<QTemporaryDir>();
     Services::SetProfilePath(profileDir->filePath("vantick/vantick.ini"));
+    Services::SetCachePath(CachePath());
+}
+
+QString FakeServices::CachePath() const {
+    return profileDir->filePath("cache/vantick/font-fit");
 }
 
 QString FakeServices::ProfilePath() const {
@@ -80,6 +85,7 @@ FakeServices::~FakeServices() {
     Services::SetScreen(nullptr);
     Services::SetSoundOutput(nullptr);
     Services::SetProfilePath(QString());
+    Services::SetCachePath(QString());
 }
 
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {

@@ -102,6 +102,8 @@ public:
     // The profile lives here for the test.
     std::unique_ptr<QTemporaryDir> profileDir;
     QString ProfilePath() const;
+    // The start-up cache lives there too.
+    QString CachePath() const;
 };
 
 // Runs the event loop until the condition holds or the time is up.
