@@ -103,7 +103,11 @@ namespace {
 
 // One line a template: its key, the fitted size and what was measured at that size.
 std::optional<FontFit> CachedFontFit(const QByteArray& key) {
-    QFile file(Services::CachePath());
+    // Only a small regular file: opening a FIFO would wait for a writer, and the start with it.
+    const QFileInfo info(Services::CachePath());
+    if (!info.isFile() || info.size() > 64 * 1024)
+        return std::nullopt;
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     for (const QByteArray& line : file.readAll().split('\n')) {
@@ -116,9 +120,12 @@ std::optional<FontFit> CachedFontFit(const QByteArray& key) {
 
 void KeepFontFit(const QByteArray& key, const FontFit& fit) {
     const QString path = Services::CachePath();
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return;  // not ours to replace, nor to wait on
     QByteArray kept;
     QFile old(path);
-    if (old.open(QIODevice::ReadOnly))
+    if (info.size() <= 64 * 1024 && old.open(QIODevice::ReadOnly))
         for (const QByteArray& line : old.readAll().split('\n'))
             if (!line.isEmpty() && !line.startsWith(key + ' '))
                 kept += line + '\n';

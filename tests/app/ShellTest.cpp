@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -204,6 +206,14 @@ TEST_F(ShellTest, TheFittedFontSizeIsKeptAndTrustedWhileTheTextsMeasureTheSame) 
         EXPECT_EQ(CacheLine(fakes.CachePath()).value(1).toInt(), c.expected);
         again.DestroyWindow();
     }
+
+    // A FIFO where the cache should be is passed by, not waited on.
+    QFile::remove(fakes.CachePath());
+    ASSERT_EQ(mkfifo(QFile::encodeName(fakes.CachePath()).constData(), 0600), 0);
+    CTimerDlg withFifo;
+    ASSERT_TRUE(withFifo.Create(IDD_TIMER_DIALOG));
+    EXPECT_EQ(TemplateFontSize(withFifo), fitted);
+    withFifo.DestroyWindow();
 }
 
 TEST_F(ShellTest, TheFrameIsFixedAndCannotBeMaximised) {
