@@ -251,10 +251,6 @@ void TickSource::LeaveModalLoop() {
     g_modalDepth = std::max(g_modalDepth - 1, 0);
 }
 
-bool TickSource::InModalLoop() {
-    return g_modalDepth > 0;
-}
-
 void TickSource::SetHandDriven(bool handDriven) {
     g_handDriven = handDriven;
 }

@@ -26,8 +26,6 @@ class TickSource : public QObject {
 public:
     TickSource(CWnd* target, UINT_PTR id, int intervalMs);
     ~TickSource() override;
-    bool IsPending() const { return m_pending; }
-    bool IsAsleep() const { return m_asleep; }
     // Stops for good; safe from inside a tick.
     void Stop();
     // False while a modal loop runs, or when sleeping is not allowed.
@@ -38,7 +36,6 @@ public:
     // Modal loops wake every source and keep it awake until they end.
     static void EnterModalLoop();
     static void LeaveModalLoop();
-    static bool InModalLoop();
 
     // Tests: no Qt timer and no timerfd; LatticeTickAll is a tick of every source's
     // lattice falling due, with the Services clock already moved on to it.
