@@ -73,6 +73,8 @@ public:
     void DrawTimer();
     void RecomputeTimerValue();
     void ResetTimer();
+    // "Set a time first": the timer stays as it was, stopped.
+    void RefuseStart();
     // The set time, or 0 when counting up; nothing when an edit's member is out of range.
     void TakeSetTimeIfInRange();
     void CheckChime();

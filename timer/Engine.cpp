@@ -28,9 +28,7 @@ void CTimerDlg::OnStart() {
     // A set time changed since the last tick has not been clamped yet: a countdown from a
     // value the clamp turns into 0 is refused like one from 0.
     if (ClampsToZero(m_nTimerValue) && IsCountingDown()) {
-        m_bRunning = 0;
-        m_bStartRefused = 1;
-        MessageBox("Set a time first", "Error", MB_ICONERROR);
+        RefuseStart();
         return;
     }
     m_bStartRefused = 0;
@@ -42,6 +40,13 @@ void CTimerDlg::OnStart() {
     m_bRunning = running;
 
     TakeSetTimeIfInRange();
+    // The edits may hold a time typed during the last run, read only now: a countdown it
+    // would start at 0 would end at once. Out of range, the clamp makes it 0 or leaves the
+    // value as it was, depending on a tick inside the exchange's message.
+    if (m_bRunning && !m_bPaused && IsCountingDown() && ClampsToZero(SetTime())) {
+        RefuseStart();
+        return;
+    }
     m_nCountdownStart = m_nTimerValue;
     if (m_bPaused) {
         m_bRunning = 0;
@@ -58,6 +63,15 @@ void CTimerDlg::OnStart() {
     UpdateData(FALSE);
 }
 
+// A refusal during an active run halts it; a later RESUME counts the halt as a pause that
+// began with this press, as the stamps do, and leaves the run free to end.
+void CTimerDlg::RefuseStart() {
+    m_bRunning = 0;
+    m_bStartRefused = 1;
+    m_nPauseStamp = m_nStartStamp;
+    MessageBox("Set a time first", "Error", MB_ICONERROR);
+}
+
 void CTimerDlg::OnPause() {
     if (m_bRunActive != 1)
         return;
@@ -66,6 +80,7 @@ void CTimerDlg::OnPause() {
         m_nPausedTotal += StampTenths() - m_nPauseStamp;
         m_btnPause.SetWindowText("PAUSE");
         m_bPaused = 0;
+        m_bStartRefused = 0;
     } else {
         m_nPauseStamp = StampTenths();
         m_btnPause.SetWindowText("RESUME");

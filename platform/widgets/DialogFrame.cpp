@@ -1,7 +1,9 @@
 #include "DialogFrame.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
@@ -155,11 +157,25 @@ void DialogFrame::SetClientSize(int width, int height) {
 }
 
 void DialogFrame::BlockInput(bool block) {
+    if (block && !m_inputBlocked)
+        EndButtonPresses();
     m_inputBlocked = block;
     // A menu left open would keep the pointer to itself.
     QWidget* popup = QApplication::activePopupWidget();
     while (block && popup && Holds(popup) && popup->close())
         popup = QApplication::activePopupWidget();
+}
+
+// A box that opens takes the pointer: a held button lets go without a click, and an arrow's
+// auto-repeat stops instead of firing on inside the box's loop. A release outside each button
+// also ends a press dragged off it; it comes before input is blocked.
+void DialogFrame::EndButtonPresses() {
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        const QPointF outside(-1, -1);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, button->mapToGlobal(outside),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &release);
+    }
 }
 
 // This window, a widget in it, or a menu opened from it.

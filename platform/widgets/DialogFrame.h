@@ -80,6 +80,7 @@ protected:
 
 private:
     bool Holds(const QObject* object) const;
+    void EndButtonPresses();
 
     CDialog* m_owner;
     QMenuBar* m_menuBar = nullptr;

@@ -1,3 +1,6 @@
+#include <cstring>
+#include <functional>
+
 #include "TimerFixture.h"
 #include "timer/Stamp.h"
 
@@ -61,6 +64,12 @@ TEST_F(EngineTest, PausedTimeIsLeftOutOfACountdownAndEveryStartForgetsIt) {
     Click(IDC_PAUSE);
     Run(10s);
     EXPECT_EQ(dlg.m_nTimerValue, 400);
+    Click(IDC_PAUSE);  // a second pause adds to the first
+    Run(3s);
+    Click(IDC_PAUSE);
+    EXPECT_EQ(dlg.m_nPausedTotal, 80);
+    Run(5s);
+    EXPECT_EQ(dlg.m_nTimerValue, 350);
     Click(IDC_START);
     Click(IDC_START);
     EXPECT_EQ(dlg.m_nPausedTotal, 0);
@@ -239,13 +248,167 @@ TEST_F(EngineTest, ResetTakesTheSetTimeOnlyWhenEveryEditIsInRange) {
     EXPECT_EQ(Captions(), "START/PAUSE");
     EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
 
-    dlg.m_nTimerValue = 777;
-    dlg.m_nMinutes = 75;
-    dlg.UpdateData(FALSE);
+    // Each member just past its range keeps the value; all three at their ends take it.
+    struct Case {
+        UINT hours, minutes, seconds;
+        int value;
+    };
+    for (const Case c : {Case{100, 0, 0, 777}, Case{0, 60, 0, 777}, Case{0, 0, 60, 777},
+                         Case{99, 59, 59, 3599990}}) {
+        SCOPED_TRACE(std::to_string(c.hours) + ":" + std::to_string(c.minutes) + ":" +
+                     std::to_string(c.seconds));
+        dlg.m_nTimerValue = 777;
+        dlg.m_nHours = c.hours;
+        dlg.m_nMinutes = c.minutes;
+        dlg.m_nSeconds = c.seconds;
+        dlg.UpdateData(FALSE);
+        fakes.boxes.Answer(IDOK);
+        dlg.ResetTimer();
+        fakes.boxes.script.clear();
+        EXPECT_EQ(dlg.m_nTimerValue, c.value);
+        EXPECT_EQ(Text(IDC_MINUTES), std::to_string(c.minutes));
+    }
+}
+
+// A set time typed during a run is refused then, but the edit keeps it: a countdown that
+// would start from it after its end is refused as one from 0. Hours of 100 and more clamp to
+// 0, whether or not a tick ran while the range message was open.
+TEST_F(EngineTest, AStartThatReadsASetTimeOfZeroIsRefused) {
+    const std::string range = "Geben Sie bitte eine ganze Zahl zwischen 0 und 99 ein.";
+    struct Case {
+        int edit;
+        const char* typed;
+        bool tickInBox;
+        std::vector<std::string> boxesOnStart;
+    };
+    const Case cases[] = {
+        {IDC_SECONDS, "0", false, {"Set a time first"}},
+        {IDC_HOURS, "150", false, {range, "Set a time first"}},
+        {IDC_HOURS, "150", true, {range, "Set a time first"}},
+        {IDC_HOURS, "100", true, {range, "Set a time first"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.tickInBox ? ", ticks in the box" : ""));
+        SetCountdown("0", "0", "3");
+        Click(IDC_START);
+        Run(1s);
+        for (size_t i = 0; i < strlen(c.typed); ++i) fakes.boxes.Answer(IDOK);
+        Type(c.edit, c.typed);
+        fakes.boxes.Answer(IDOK);
+        Run(2100ms);
+        ASSERT_EQ(ShownBoxes().back(), "Time is up!");
+        EXPECT_EQ(Shown(), "00:03:00");
+
+        fakes.boxes.shown.clear();
+        fakes.boxes.Answer(IDOK, [&] {
+            if (c.tickInBox)
+                Run(200ms);
+        });
+        fakes.boxes.Answer(IDOK);
+        const size_t plays = fakes.sound.plays.size();
+        Click(IDC_START);
+        EXPECT_EQ(ShownBoxes(), c.boxesOnStart);
+        EXPECT_EQ(Captions(), "START/PAUSE");
+        EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+        Run(2s);
+        EXPECT_EQ(ShownBoxes(), c.boxesOnStart) << "no Time is up!";
+        EXPECT_EQ(fakes.sound.plays.size(), plays) << "no alarm";
+
+        // The next countdown from a time set anew runs and ends as usual.
+        fakes.boxes.shown.clear();
+        fakes.boxes.Answer(IDOK);
+        SetCountdown("0", "0", "2");
+        fakes.boxes.script.clear();
+        fakes.boxes.shown.clear();
+        Click(IDC_START);
+        fakes.boxes.Answer(IDOK);
+        Run(1800ms);
+        EXPECT_EQ(ShownBoxes(), std::vector<std::string>{});
+        Run(300ms);
+        EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Time is up!"});
+        fakes.boxes.shown.clear();
+        Run(100ms);
+    }
+}
+
+// Halted (a START refused while a countdown ran at 0) and then PAUSE: the run goes on from
+// its start value, as if paused since the refused START, and ends.
+TEST_F(EngineTest, PauseWhileHaltedResumesARunThatEnds) {
+    SetCountdown("0", "0", "10");
+    Click(IDC_START);
+    Run(1s);
     fakes.boxes.Answer(IDOK);
-    dlg.ResetTimer();
-    EXPECT_EQ(dlg.m_nTimerValue, 777);
-    EXPECT_EQ(Text(IDC_MINUTES), "75");
+    Type(IDC_SECONDS, "0");
+    Click(IDC_COUNT_DOWN);
+    fakes.boxes.Answer(IDOK);
+    Click(IDC_START);
+    ASSERT_EQ(dlg.m_bRunning * 2 + dlg.m_bRunActive, 1) << "halted";
+    Run(5s);
+
+    Click(IDC_PAUSE);
+    EXPECT_EQ(Captions(), "STOP/PAUSE");
+    Run(1s);
+    EXPECT_EQ(dlg.m_nTimerValue, 90);
+    TickOnNewSecond();
+    EXPECT_EQ(Status(), "Timer running");
+    fakes.boxes.Answer(IDOK);
+    for (int i = 0; i < 200 && ShownBoxes().size() < 3; ++i) Run(50ms);
+    EXPECT_EQ(ShownBoxes(),
+              (std::vector<std::string>{"Timer is running", "Set a time first", "Time is up!"}));
+    EXPECT_EQ(dlg.m_nTimerValue, 0);
+    EXPECT_EQ(Captions(), "START/PAUSE");
+    EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+}
+
+// A set time of 0 typed during a run waits for STOP, which still ends the run.
+TEST_F(EngineTest, StopEndsARunWhateverTheEditsHold) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        SetCountdown("0", "0", "5");
+        Click(IDC_START);
+        Run(1s);
+        if (paused)
+            Click(IDC_PAUSE);
+        fakes.boxes.Answer(IDOK);
+        Type(IDC_SECONDS, "0");
+        Click(IDC_START);
+        EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Timer is running"});
+        EXPECT_EQ(Captions(), "START/PAUSE");
+        EXPECT_EQ(dlg.m_bRunning + dlg.m_bPaused + dlg.m_bRunActive, 0);
+        fakes.boxes.shown.clear();
+    }
+}
+
+// What START, Exit and the selected mode's radio read from the edits they write back.
+TEST_F(EngineTest, TextTypedDuringARunIsWrittenBackAsTheNumberRead) {
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"STOP", [this] { Click(IDC_START); }},
+        {"Exit answered No",
+         [this] {
+             fakes.boxes.Answer(IDNO);
+             dlg.OnExit();
+         }},
+        {"the selected mode again", [this] { Click(IDC_COUNT_DOWN); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        SetCountdown("0", "1", "0");
+        Click(IDC_START);
+        Run(1s);
+        fakes.boxes.Answer(IDOK);
+        fakes.boxes.Answer(IDOK);
+        Type(IDC_MINUTES, "02");
+        EXPECT_EQ(Text(IDC_MINUTES), "02");
+        c.act();
+        EXPECT_EQ(Text(IDC_MINUTES), "2");
+        EXPECT_EQ(dlg.m_nMinutes, 2u);
+        dlg.ResetTimer();
+        fakes.boxes.shown.clear();
+    }
 }
 
 }  // namespace

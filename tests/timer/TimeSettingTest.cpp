@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "TimerFixture.h"
 #include "platform/QtAccess.h"
 
@@ -42,6 +44,33 @@ TEST_F(TimeSettingTest, MinutesOutOfRangeStayAndShowAsHours) {
     Tick();
     EXPECT_EQ(dlg.m_nTimerValue, 45000);
     EXPECT_EQ(Shown(), "01:15:00");
+}
+
+TEST_F(TimeSettingTest, EachEditTakesNumbersUpToItsLimit) {
+    struct Case {
+        int edit;
+        const char* typed;
+        const char* message;  // none when accepted
+    };
+    const Case cases[] = {
+        {IDC_HOURS, "99", nullptr},
+        {IDC_HOURS, "100", "Geben Sie bitte eine ganze Zahl zwischen 0 und 99 ein."},
+        {IDC_MINUTES, "59", nullptr},
+        {IDC_MINUTES, "60", "Geben Sie bitte eine ganze Zahl zwischen 0 und 59 ein."},
+        {IDC_SECONDS, "59", nullptr},
+        {IDC_SECONDS, "60", "Geben Sie bitte eine ganze Zahl zwischen 0 und 59 ein."},
+    };
+    Click(IDC_COUNT_DOWN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fakes.boxes.shown.clear();
+        if (c.message)
+            fakes.boxes.Answer(IDOK);  // at the last key: the ones before are in range
+        Type(c.edit, c.typed);
+        EXPECT_EQ(ShownBoxes(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        Type(c.edit, "0");
+    }
 }
 
 TEST_F(TimeSettingTest, ModeSwitchesAreRefusedWhileRunningInTheOtherModeOrPaused) {
@@ -160,6 +189,48 @@ TEST_F(TimeSettingTest, SpinButtonsStopAtTheirEndsAndWorkOnDisabledEdits) {
     EXPECT_EQ(dlg.m_nTimerValue, 0);
     Run(1s);
     EXPECT_EQ(dlg.m_nTimerValue, 10);
+}
+
+// A held arrow repeats; a box that opens ends the press, so the release adds nothing and no
+// second box piles up.
+TEST_F(TimeSettingTest, AHeldSpinArrowOpensOneBox) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        int spin, edit;
+        const char* box;
+        const char* editAfter;
+    };
+    const Case cases[] = {
+        {"stopwatch running", [this] { Click(IDC_START); }, IDC_SPIN_HOURS, IDC_HOURS,
+         "Timer is running", "1"},
+        {"another edit out of range",
+         [this] {
+             Click(IDC_COUNT_DOWN);
+             fakes.boxes.Answer(IDOK);
+             Type(IDC_HOURS, "150");
+             fakes.boxes.shown.clear();
+         },
+         IDC_SPIN_MINUTES, IDC_MINUTES, "Geben Sie bitte eine ganze Zahl zwischen 0 und 99 ein.",
+         "0"},  // the failed exchange writes the minutes' member back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        fakes.boxes.Answer(IDOK);
+        auto* spin = qobject_cast<SpinButton*>(Widget(c.spin));
+        QTest::mousePress(spin->UpButton(), Qt::LeftButton);
+        QTest::qWait(900);  // past the repeat's delay and several of its intervals
+        QTest::mouseRelease(spin->UpButton(), Qt::LeftButton);
+        PumpEvents(200);
+        EXPECT_EQ(ShownBoxes(), std::vector<std::string>{c.box});
+        EXPECT_EQ(Text(c.edit), c.editAfter) << "one step, none at the release";
+        EXPECT_FALSE(spin->UpButton()->isDown());
+        fakes.boxes.Answer(IDOK);  // the range message again, if an edit is out of range
+        dlg.ResetTimer();
+        fakes.boxes.script.clear();
+        fakes.boxes.shown.clear();
+    }
 }
 
 }  // namespace
