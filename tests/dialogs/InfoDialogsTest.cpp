@@ -99,6 +99,10 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->text(), "OK");
+        const QWidget* client = ok->parentWidget();
+        EXPECT_TRUE(client->rect().contains(ok->geometry()))
+            << "OK's bottom at " << ok->geometry().bottom() << ", the client area "
+            << client->height() << " high";
 
         // Typed keys change nothing; Enter in the text does not close the dialog.
         edit->setFocus();

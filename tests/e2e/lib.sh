@@ -74,12 +74,12 @@ start_vantick() {
         fail "no window titled Vantick appeared"
 }
 
-# The id of a visible window whose title matches, within 30 seconds (a loaded machine
-# can be slow to start a program).
+# The id of a visible window whose title matches, other than the window EXCEPT_ID if given,
+# within 30 seconds (a loaded machine can be slow to start a program).
 find_window() {
     local id
     for _ in $(seq 300); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-}" | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -111,12 +111,17 @@ exit_by_menu() {
     xdotool key Return
 }
 
+# Waits for the program to end, within 10 seconds; WHAT names the case in a failure.
 wait_for_exit() {
-    local pid=$1
+    local pid=$1 what=${2:+$2: }
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+    if kill -0 "$pid" 2>/dev/null; then
+        xdotool search --onlyvisible --name '^Exit$' >/dev/null 2>&1 &&
+            fail "${what}the program did not end: \"Quit Program?\" is waiting"
+        fail "${what}the program did not end"
+    fi
     wait "$pid"
 }

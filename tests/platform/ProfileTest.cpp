@@ -63,6 +63,24 @@ TEST_F(ProfileTest, ALastLineWithoutItsEndGetsOne) {
     EXPECT_EQ(Text(), "[Vantick]\nhour=0\nalarm=1\n");
 }
 
+TEST_F(ProfileTest, TabsAroundNamesAndARepeatedKeyReadAndWriteTheFirstLine) {
+    struct Case {
+        const char* before;
+        const char* after;  // once hour=8 is written
+    };
+    const Case cases[] = {
+        {"\t[Vantick]\n\thour=5\n", "\t[Vantick]\n\thour=8\n"},
+        {"[Vantick]\nhour\t=\t5\t\n", "[Vantick]\nhour\t=8\n"},
+        {"[Vantick]\nhour=5\nhour=6\n", "[Vantick]\nhour=8\nhour=6\n"},
+    };
+    for (const Case& c : cases) {
+        Put(c.before);
+        EXPECT_EQ(GetProfileIntA("Vantick", "hour", 7), 5u) << ::testing::PrintToString(c.before);
+        EXPECT_TRUE(WriteProfileStringA("Vantick", "hour", "8"));
+        EXPECT_EQ(Text(), c.after);
+    }
+}
+
 TEST_F(ProfileTest, NumbersAsTheProfileReadsThem) {
     const std::pair<const char*, UINT> cases[] = {
         {" 42 ", 42},
@@ -133,6 +151,10 @@ TEST(ProfilePathTest, FollowsXdgConfigHome) {
     EXPECT_EQ(Services::ProfilePath(), "/tmp/somewhere/vantick/vantick.ini");
     qputenv("XDG_CONFIG_HOME", "");
     EXPECT_EQ(Services::ProfilePath(), QDir::homePath() + "/.config/vantick/vantick.ini");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(Services::ProfilePath().toStdString(),
+              (QDir::homePath() + "/.config/vantick/vantick.ini").toStdString())
+        << "a relative path is ignored";
     if (saved.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else

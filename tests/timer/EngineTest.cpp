@@ -97,6 +97,8 @@ TEST_F(EngineTest, CountdownRunsToTimeUpThenStopsAndShowsTheSetTimeAgain) {
     EXPECT_TRUE(fakes.boxes.shown.empty()) << "one tenth is left";
     Run(100ms);
     ASSERT_EQ(ShownBoxes(), std::vector<std::string>{"Time is up!"});
+    EXPECT_EQ(fakes.boxes.shown[0].caption, "Message");
+    EXPECT_EQ(fakes.boxes.shown[0].type, UINT(MB_ICONWARNING));
     EXPECT_EQ(timeUps, 1);
     EXPECT_EQ(valueInBox, 0);
     EXPECT_EQ(Captions(), "START/PAUSE");

@@ -30,6 +30,20 @@ TEST_F(ReadoutTest, MinutesAndTenthsBelowAnHourHoursFromThenOn) {
     EXPECT_EQ(dlg.m_strTimerMinutes.str(), "1");
 }
 
+// A typed hours value of 100 or more lives for one tick before the clamp.
+TEST_F(ReadoutTest, HoursOfAHundredAndMoreShowTheirLastTwoDigits) {
+    Click(IDC_COUNT_DOWN);
+    fakes.boxes.Answer(IDOK);
+    Type(IDC_HOURS, "123");
+    EXPECT_EQ(ShownBoxes(),
+              std::vector<std::string>{"Geben Sie bitte eine ganze Zahl zwischen 0 und 99 ein."});
+    TickOnNewSecond();
+    EXPECT_EQ(Shown(), "23:00:00");
+    EXPECT_EQ(Title(), "23:00:00 - Vantick - Countdown");
+    Tick();
+    EXPECT_EQ(Shown(), "00:00:00") << "clamped at the end of the tick before";
+}
+
 TEST_F(ReadoutTest, TheTitleChangesOnlyOnANewSecondAndNamesTheCountdown) {
     SetCountdown("0", "20", "34");
     TickOnNewSecond();
