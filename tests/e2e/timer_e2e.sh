@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb and a window manager: a stopwatch run with its title and status
-# bar, a 3-second countdown to "Time is up!", and minutes out of range.
+# bar, a 3-second countdown to "Time is up!", minutes out of range, and a held spin arrow.
 # Usage: timer_e2e.sh VANTICK LEDCHECK ARTIFACT_DIR
 set -uo pipefail
 here=$(dirname "$0")
@@ -97,5 +97,34 @@ sleep 0.5
 shown=$(timer_shown minutes-75)
 echo "75 minutes and 3 seconds show $shown"
 [ "$shown" = "01:15:03" ] || fail "75 minutes show '$shown'"
+
+# A held spin arrow repeats until a box opens: one box, whatever the hold. First while the
+# minutes are out of range (the range message), then while a countdown runs.
+count_boxes() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+hold_hours_arrow() {
+    xdotool mousemove --sync $((cx + 203)) $((cy + 104)) mousedown 1
+    sleep 1.5
+    xdotool mouseup 1
+    sleep 0.5
+}
+for case in "range:^Vantick$" "running:^Error$"; do
+    name=${case%%:*} box_title=${case#*:}
+    if [ "$name" = running ]; then
+        # shellcheck disable=SC2086
+        type_into $AT_MINUTES 1
+        # shellcheck disable=SC2086
+        click $AT_START
+    fi
+    hold_hours_arrow
+    boxes=$(count_boxes "$box_title")
+    echo "held arrow, $name: $boxes box(es)"
+    [ "$boxes" -eq 1 ] || fail "a held arrow ($name) opened $boxes boxes, not one"
+    box=$(find_window "$box_title") || fail "no box"
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+    xdotool key Return
+    sleep 0.5
+    [ "$(count_boxes "$box_title")" -eq 0 ] || fail "another box ($name) after OK: the arrow repeats on"
+done
+
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "PASS"
