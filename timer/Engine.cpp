@@ -40,9 +40,9 @@ void CTimerDlg::OnStart() {
     m_bRunning = running;
 
     TakeSetTimeIfInRange();
-    // The edits may hold a time typed during the last run, read only now: a countdown it
-    // would start at 0 would end at once. Out of range, the clamp makes it 0 or leaves the
-    // value as it was, depending on a tick inside the exchange's message.
+    // The edits may hold a time typed during the last run, read only now: a countdown from
+    // it would end at once. The set time decides: with an edit out of range the value is
+    // whatever the last tick left, inside the exchange's message or before it.
     if (m_bRunning && !m_bPaused && IsCountingDown() && ClampsToZero(SetTime())) {
         RefuseStart();
         return;
