@@ -84,6 +84,18 @@ private:
 constexpr std::string_view kEarlier("RIFF\x04\0\0\0WAVE", 12);
 constexpr std::string_view kSound("RIFF\x08\0\0\0WAVEdata", 16);
 
+// A RIFF image of `size` bytes whose header claims `claimed` bytes in all: past 64 KiB every
+// byte of the length counts.
+std::string LargeRiff(std::uint32_t claimed, std::size_t size) {
+    std::string image(size, '\0');
+    const std::uint32_t rest = claimed - 8;
+    image.replace(0, 4, "RIFF");
+    for (int i = 0; i < 4; ++i) image[4 + i] = char(rest >> (8 * i) & 0xFF);
+    image.replace(8, 4, "WAVE");
+    return image;
+}
+const std::string kLarge = LargeRiff(200000, 200000);
+
 class WaveTest : public ::testing::Test {
 protected:
     fs::path Dir() const { return dir.path().toStdString(); }
@@ -146,6 +158,12 @@ const LoadCase kLoadCases[] = {
     // Shorter than its RIFF header says: the output would read past the file.
     {"CutShort",
      [](const fs::path& d) { return WriteFile(d / "cut.WAV", kSound.substr(0, 12)); },
+     FALSE,
+     {}},
+    {"LargeSound", [](const fs::path& d) { return WriteFile(d / "large.WAV", kLarge); }, TRUE,
+     kLarge},
+    {"LargeCutShort",
+     [](const fs::path& d) { return WriteFile(d / "cut.WAV", LargeRiff(200000, 100000)); },
      FALSE,
      {}},
     {"HeaderCutShort",

@@ -46,6 +46,7 @@ TEST_F(EngineTest, CountUpWithPauseAndResume) {
     EXPECT_EQ(dlg.m_nPausedTotal, 100);
     Run(5s);
     EXPECT_EQ(dlg.m_nTimerValue, 100);
+    EXPECT_EQ(Status(), "Timer running") << "resumed, no longer paused";
 
     Click(IDC_START);
     EXPECT_EQ(Captions(), "START/PAUSE");
