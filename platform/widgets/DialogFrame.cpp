@@ -157,7 +157,7 @@ void DialogFrame::SetClientSize(int width, int height) {
 }
 
 void DialogFrame::BlockInput(bool block) {
-    if (block && !m_inputBlocked)
+    if (block)
         EndButtonPresses();
     m_inputBlocked = block;
     // A menu left open would keep the pointer to itself.
