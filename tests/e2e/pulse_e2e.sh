@@ -60,32 +60,37 @@ wait "$REC_PID" 2>/dev/null
 REC_PID=
 [ -s "$pulse/recorded.raw" ] || { cat "$pulse/parec.log" >&2; fail "nothing was recorded"; }
 
-# The recording, aligned on its first loud sample, must follow the alarm's own waveform.
+# A loaded machine can starve the sound thread, and the server then plays gaps of silence
+# into the sound: what is compared survives them. Every loud stretch of the recording must
+# have the alarm's own waveform, and together they must last as long as the alarm's.
 python3 - "$alarm" "$pulse/recorded.raw" <<'PY' || fail "the sound server did not play the alarm"
 import array, sys, wave
 w = wave.open(sys.argv[1])
 assert w.getsampwidth() == 2 and w.getnchannels() == 1 and w.getframerate() == 44100
 ref = array.array('h', w.readframes(w.getnframes()))
 rec = array.array('h', open(sys.argv[2], 'rb').read())
-peak = max(abs(s) for s in rec) if rec else 0
+peak = max((abs(s) for s in rec), default=0)
 print(f"recorded {len(rec) / 44100:.2f} s, peak {peak}")
 if peak < 1000:
     sys.exit("only silence was recorded")
-def onset(x):
-    limit = max(abs(s) for s in x) / 4
-    return next(i for i, s in enumerate(x) if abs(s) > limit)
-a, b = onset(ref), onset(rec)
-n = min(len(ref) - a, len(rec) - b, 30000)
-def corr(lag):
-    r, s = ref[a:a + n], rec[b + lag:b + lag + n]
-    if len(s) < n:
-        return 0.0
-    dot = sum(x * y for x, y in zip(r, s))
-    norm = (sum(x * x for x in r) * sum(y * y for y in s)) ** 0.5
-    return dot / norm if norm else 0.0
-best = max(corr(lag) for lag in range(-8, 9))
-print(f"correlation with alarm.WAV over {n / 44100:.2f} s: {best:.3f}")
-if best < 0.9:
+ref_peak = max(abs(s) for s in ref)
+def sounding(x, top):
+    return sum(1 for s in x if abs(s) > top / 4) / 44100
+def similarity(a, b):
+    den = (sum(x * x for x in a) * sum(y * y for y in b)) ** 0.5
+    return sum(x * y for x, y in zip(a, b)) / den if den else 0.0
+# A piece from the middle of the alarm's first beep, a few of its periods long.
+start = next(i for i, s in enumerate(ref) if abs(s) > ref_peak / 2) + 2205
+piece = ref[start:start + 200]
+def matches(block):
+    return max(similarity(piece, block[lag:lag + 200]) for lag in range(56)) > 0.9
+blocks = [rec[i:i + 256] for i in range(0, len(rec) - 256, 256)]
+loud = [b for b in blocks if min(max(b[j:j + 64]) for j in range(0, 256, 64)) > peak / 2]
+good = sum(1 for b in loud if matches(b))
+ratio = sounding(rec, peak) / sounding(ref, ref_peak)
+print(f"{good} of {len(loud)} loud pieces have the alarm's waveform; "
+      f"it sounded {ratio:.2f} times as long as alarm.WAV")
+if not loud or good < 0.8 * len(loud) or not 0.75 < ratio < 1.33:
     sys.exit("the recording is not the alarm")
 PY
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
