@@ -1,6 +1,7 @@
 #include "Services.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QWindow>
 #include <ctime>
 
+#include "DesktopNotifications.h"
 #include "QtAccess.h"
 #include "SdlSoundOutput.h"
 #include "Signals.h"
@@ -125,6 +127,13 @@ QtMessageBoxes g_qtMessageBoxes;
 PrimaryScreen g_primaryScreen;
 IClock* g_clock = &g_systemClock;
 IMessageBoxPresenter* g_messageBoxes = &g_qtMessageBoxes;
+INotifications* g_notifications = nullptr;
+DesktopNotifications* g_desktopNotifications = nullptr;
+
+// Made on first use, and ended with the application: its thread must not outlive Qt.
+void EndDesktopNotifications() {
+    delete std::exchange(g_desktopNotifications, nullptr);
+}
 IScreen* g_screen = &g_primaryScreen;
 
 }  // namespace
@@ -136,6 +145,15 @@ IClock& Clock() {
 }
 IMessageBoxPresenter& MessageBoxes() {
     return *g_messageBoxes;
+}
+INotifications& Notifications() {
+    if (g_notifications)
+        return *g_notifications;
+    if (!g_desktopNotifications) {
+        g_desktopNotifications = new DesktopNotifications;
+        qAddPostRoutine(EndDesktopNotifications);
+    }
+    return *g_desktopNotifications;
 }
 IScreen& Screen() {
     return *g_screen;
@@ -189,6 +207,9 @@ void SetClock(IClock* clock) {
 }
 void SetMessageBoxes(IMessageBoxPresenter* presenter) {
     g_messageBoxes = presenter ? presenter : &g_qtMessageBoxes;
+}
+void SetNotifications(INotifications* notifications) {
+    g_notifications = notifications;
 }
 void SetScreen(IScreen* screen) {
     g_screen = screen ? screen : &g_primaryScreen;

@@ -46,6 +46,16 @@ public:
     virtual void Stop() = 0;
 };
 
+// The desktop's notifications: a short note shown outside the program's windows, also to a
+// user on another workspace. Both calls return at once, whatever the desktop does.
+class INotifications {
+public:
+    virtual ~INotifications() = default;
+    // The note's number for Withdraw; 0 when there is none.
+    virtual int Show(const CString& summary, const CString& body) = 0;
+    virtual void Withdraw(int note) = 0;
+};
+
 class IScreen {
 public:
     virtual ~IScreen() = default;
@@ -62,12 +72,14 @@ void SetProfilePath(const QString& path);
 QString CachePath();
 void SetCachePath(const QString& path);
 IMessageBoxPresenter& MessageBoxes();
+INotifications& Notifications();
 IScreen& Screen();
 ISoundOutput& SoundOutput();
 
 // Null restores the real implementation. The caller keeps ownership.
 void SetClock(IClock* clock);
 void SetMessageBoxes(IMessageBoxPresenter* presenter);
+void SetNotifications(INotifications* notifications);
 void SetScreen(IScreen* screen);
 void SetSoundOutput(ISoundOutput* output);
 

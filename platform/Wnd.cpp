@@ -18,7 +18,8 @@
 
 struct CWnd::Link {
     QPointer<QWidget> widget;
-    std::string title;  // what was last set, to skip unchanged titles without converting
+    std::string title;             // what was last set, to skip unchanged titles without converting
+    bool askingAttention = false;  // by FlashWindowEx, until the next message box
 };
 
 namespace {
@@ -207,6 +208,8 @@ BOOL CWnd::FlashWindowEx(DWORD flags, UINT count, UINT timeoutMs) {
     const int duration =
         (flags & FLASHW_TIMERNOFG) == FLASHW_TIMERNOFG ? 0 : int(count * timeoutMs);
     QApplication::alert(w->window(), duration);
+    if (!wasActive)
+        m_link->askingAttention = true;
     return wasActive ? TRUE : FALSE;
 }
 
@@ -217,11 +220,18 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     QPointer<QWidget> window = GetWidget() ? GetWidget()->window() : nullptr;
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
     const bool disable = window && OwnEnabled(window);
+    // A window asks for attention to show the box that follows: behind other windows, on
+    // another workspace or under Wayland the urgency hint may reach nobody, a note does.
+    const bool announce = m_link && std::exchange(m_link->askingAttention, false) && window &&
+                          !window->isActiveWindow();
+    const int note = announce ? Services::Notifications().Show(request.text, CString()) : 0;
     if (disable)
         SetOwnEnabled(window, false);
     TickSource::EnterModalLoop();
     const int answer = Services::MessageBoxes().Show(request);
     TickSource::LeaveModalLoop();
+    if (note)
+        Services::Notifications().Withdraw(note);
     if (disable && window) {
         SetOwnEnabled(window, true);
         if (focus && focus->isEnabled())

@@ -38,7 +38,9 @@ public:
     HICON SetIcon(HICON icon, BOOL bigIcon);
 
     // Asks the desktop for attention (the window's urgency hint) until the window is
-    // activated; nothing when it is active. Only FLASHW_TIMERNOFG is kept apart.
+    // activated; nothing when it is active. Only FLASHW_TIMERNOFG is kept apart. The message
+    // box the window opens next, if it is still not active then, is also shown as a desktop
+    // notification until the box is closed.
     BOOL FlashWindowEx(DWORD flags, UINT count, UINT timeoutMs);
 
     // Modal; the owner is disabled while the box is open and ticks go on.

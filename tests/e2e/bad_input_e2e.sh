@@ -76,24 +76,8 @@ expect_on_screen() {
 
 # Count down from 2 seconds as a user does (as timer_e2e.sh), and answer "Time is up!".
 countdown() {
-    local wx wy wh cx cy box
-    read -r wx wy _ wh < <(window_geometry "$WID")
-    cx=$wx cy=$((wy + wh - 250))
-    click() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)) click 1; sleep 0.2; }
-    xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sync "$WID"
-    click 53 162  # count down
-    click 186 161 # seconds
-    xdotool key ctrl+a type --delay 80 2
-    sleep 0.3
-    click 315 115 # START
-    box=$(find_window '^Message$') || fail "no Time is up! message"
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-    xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Message$' >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the Time is up! message stayed open"
+    start_countdown 2
+    answer_time_is_up "$(find_window '^Message$')" || fail "no Time is up! message"
 }
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=10

@@ -54,12 +54,34 @@ start_desktop() {
     fail "openbox did not start on $DISPLAY"
 }
 
+# Processes a test starts besides the desktop, ended with it.
+OTHER_PIDS=()
+
 stop_desktop() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+    local pid
+    for pid in "${OTHER_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
     [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     return 0
+}
+
+# A session bus of the test's own with the configuration CONF, ended with the desktop; sets
+# DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+    local address
+    address=$(mktemp)
+    dbus-daemon --config-file="$1" --nofork --print-address=3 3>"$address" >/dev/null 2>&1 &
+    OTHER_PIDS+=($!)
+    for _ in $(seq 300); do
+        [ -s "$address" ] && break
+        sleep 0.1
+    done
+    [ -s "$address" ] || fail "dbus-daemon did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address")
+    export DBUS_SESSION_BUS_ADDRESS
+    rm -f "$address"
 }
 
 # Starts the program in a fresh working and settings folder, or in HOME_DIR to run it again
@@ -124,4 +146,31 @@ wait_for_exit() {
         fail "${what}the program did not end"
     fi
     wait "$pid"
+}
+
+# Counts down from SECONDS as a user does: count down, the seconds typed, START. The box at
+# the end is left to the caller.
+start_countdown() {
+    local wx wy wh cx cy
+    read -r wx wy _ wh < <(window_geometry "$WID")
+    cx=$wx cy=$((wy + wh - 250)) # the client area, below the menu bar
+    countdown_click() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)) click 1; sleep 0.2; }
+    xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sync "$WID"
+    countdown_click 53 162  # count down
+    countdown_click 186 161 # seconds
+    xdotool key ctrl+a type --delay 80 "$1"
+    sleep 0.3
+    countdown_click 315 115 # START
+}
+
+# OK on the "Time is up!" box BOX; fails the test when it stays open.
+answer_time_is_up() {
+    [ -n "$1" ] || return 1
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Message$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the Time is up! message stayed open"
 }

@@ -146,6 +146,44 @@ TEST(DialogTest, AYesNoBoxIsAnsweredOnlyByItsButtons) {
     }
 }
 
+// The box a window opens after asking for attention, while another window is active, is also
+// a desktop notification: shown before the box, withdrawn after it; later boxes are not.
+TEST(DialogTest, TheBoxAfterAnAttentionRequestIsANoteWhileTheWindowIsBehind) {
+    struct Case {
+        bool ask, activeWhenAsking, activeAtTheBox;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {true, false, false, {"show Time is up!|", "box", "withdraw 1", "box"}},
+        {false, false, false, {"box", "box"}},
+        {true, true, true, {"box", "box"}},
+        {true, false, true, {"box", "box"}},
+    };
+    for (const Case& c : cases) {
+        FakeServices fakes;
+        ProbeDialog dlg;
+        ASSERT_TRUE(dlg.Create(IDP_DIALOG));
+        QWidget elsewhere;
+        elsewhere.show();
+        WidgetOf(dlg)->show();
+        auto activate = [&](bool dialog) {
+            QWidget* window = dialog ? WidgetOf(dlg) : &elsewhere;
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        ASSERT_TRUE(activate(c.activeWhenAsking));
+        if (c.ask)
+            dlg.FlashWindowEx(FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0);
+        ASSERT_TRUE(activate(c.activeAtTheBox));
+        for (int box = 0; box < 2; ++box) {
+            fakes.boxes.Answer(IDOK, [&] { fakes.notifications.calls.push_back("box"); });
+            dlg.MessageBox("Time is up!", "Message", MB_ICONWARNING);
+        }
+        EXPECT_EQ(fakes.notifications.calls, c.calls)
+            << c.ask << c.activeWhenAsking << c.activeAtTheBox;
+    }
+}
+
 class DialogKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -65,6 +65,7 @@ FakeServices::FakeServices() {
     Services::SetMessageBoxes(&boxes);
     Services::SetScreen(&screen);
     Services::SetSoundOutput(&sound);
+    Services::SetNotifications(&notifications);
     profileDir = std::make_unique<QTemporaryDir>();
     Services::SetProfilePath(profileDir->filePath("vantick/vantick.ini"));
     Services::SetCachePath(CachePath());
@@ -84,6 +85,7 @@ FakeServices::~FakeServices() {
     Services::SetMessageBoxes(nullptr);
     Services::SetScreen(nullptr);
     Services::SetSoundOutput(nullptr);
+    Services::SetNotifications(nullptr);
     Services::SetProfilePath(QString());
     Services::SetCachePath(QString());
 }

@@ -90,6 +90,18 @@ public:
     int stops = 0;
 };
 
+// Records the desktop notifications asked for: "show SUMMARY|BODY" and "withdraw N".
+class RecordingNotifications : public INotifications {
+public:
+    int Show(const CString& summary, const CString& body) override {
+        calls.push_back("show " + summary.str() + "|" + body.str());
+        return ++shown;
+    }
+    void Withdraw(int note) override { calls.push_back("withdraw " + std::to_string(note)); }
+    std::vector<std::string> calls;
+    int shown = 0;
+};
+
 // Installs the fakes for one test and takes them out again.
 class FakeServices {
 public:
@@ -99,6 +111,7 @@ public:
     ScriptedMessageBoxes boxes;
     FakeScreen screen;
     RecordingSoundOutput sound;
+    RecordingNotifications notifications;
     // The profile lives here for the test.
     std::unique_ptr<QTemporaryDir> profileDir;
     QString ProfilePath() const;
