@@ -7,11 +7,19 @@
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "ControlWidgets.h"
+#include "DotScaler.h"
 #include "platform/Dialog.h"
 #include "platform/PixelCopy.h"
 #include "platform/QtAccess.h"
+
+namespace {
+bool IsWholeScale(qreal scale) {
+    return scale == std::floor(scale);
+}
+}  // namespace
 
 ClientArea::ClientArea(CDialog* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
 
@@ -90,7 +98,10 @@ void ClientArea::Repaint(const QRect& target, const PixelCopy::Rects& changed) {
         }
         m_views.push_back(view);
     }
-    for (const QRect& r : changed) {
+    // At a fractional scale a pixel's change can alter how the patch it borders is drawn.
+    const int reach = IsWholeScale(devicePixelRatioF()) ? 0 : DotScaler::kMaxPatch + 1;
+    for (QRect r : changed) {
+        r = r.adjusted(-reach, -reach, reach, reach) & target;
         bool inView = false;
         for (SurfaceView* v : m_views) {
             const QRect part = r & v->geometry();
@@ -112,7 +123,21 @@ void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QW
     painter.translate(-offset);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRegion(visible);
-    painter.drawImage(0, 0, m_surface);
+    const qreal scale = painter.device()->devicePixelRatioF();
+    if (IsWholeScale(scale)) {
+        painter.drawImage(0, 0, m_surface);
+        return;
+    }
+    // Device pixels drawn as they are, from the one nearest to the surface's corner.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF corner = toDevice.map(QPointF(0, 0));
+    painter.setWorldTransform(
+        QTransform::fromTranslate(std::round(corner.x()), std::round(corner.y())) *
+        toDevice.inverted() * painter.worldTransform());
+    // A source pixel more each way: the clip's device edges may round outwards.
+    const QRect area = visible.boundingRect().adjusted(-1, -1, 1, 1) & m_surface.rect();
+    painter.drawImage(DotScaler::DeviceRect(area, scale).topLeft(),
+                      m_scaler.Render(m_surface, area, scale));
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/PixelCopy.h"
+#include "platform/widgets/DotScaler.h"
 
 class CDialog;
 
@@ -56,6 +57,7 @@ private:
     QImage m_surface;
     QRegion m_drawn;  // parts of the surface that hold the program's pixels
     std::vector<SurfaceView*> m_views;
+    DotScaler m_scaler;
 };
 
 class DialogFrame : public QWidget {

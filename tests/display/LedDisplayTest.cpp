@@ -23,12 +23,7 @@ protected:
     }
     QImage Shown(QPoint at) const { return ClientSurface(dlg).copy(QRect(at, QSize(138, 41))); }
     void Compose(const int (&digits)[6], bool blank, QPoint at) {
-        CClientDC dc(&dlg);
-        dlg.FillDisplay();
-        dlg.DrawReadout(digits);
-        if (blank)
-            dlg.BlankColons();
-        dlg.BlitDisplay(dc, at.x(), at.y());
+        ComposeReadout(dlg, digits, blank, at.x(), at.y());
     }
     static int LitPixels(const QImage& image, int x, int width) {
         int lit = 0;

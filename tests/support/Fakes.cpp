@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/TimerDlg.h"
 #include "platform/Dialog.h"
 #include "platform/QtAccess.h"
 #include "platform/TickSource.h"
@@ -122,6 +123,15 @@ const QImage& ClientSurface(const CDialog& dialog) {
     static const QImage none;
     auto* frame = qobject_cast<DialogFrame*>(WidgetOf(dialog));
     return frame ? frame->Client()->Surface() : none;
+}
+
+void ComposeReadout(CTimerDlg& dlg, const int (&digits)[6], bool blankColons, int x, int y) {
+    CClientDC dc(&dlg);
+    dlg.FillDisplay();
+    dlg.DrawReadout(digits);
+    if (blankColons)
+        dlg.BlankColons();
+    dlg.BlitDisplay(dc, x, y);
 }
 
 PaintRecorder::PaintRecorder(QWidget* area) : m_area(area) {

@@ -15,6 +15,7 @@
 class QImage;
 class QTemporaryDir;
 class CDialog;
+class CTimerDlg;
 
 // A clock the test sets: a wall clock with a time zone, and a boot clock that goes on by
 // itself only when the test lets time pass.
@@ -130,6 +131,9 @@ inline const std::string kEmptyWave("RIFF\x04\0\0\0WAVE", 12);
 
 // The client surface of a dialog: what its client device contexts drew.
 const QImage& ClientSurface(const CDialog& dialog);
+// Draws a readout of six digits as the program's draw routines do, with the colons lit or
+// blanked, and copies it to the client area at (x, y).
+void ComposeReadout(CTimerDlg& dlg, const int (&digits)[6], bool blankColons, int x, int y);
 
 class QWidget;
 

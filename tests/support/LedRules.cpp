@@ -45,8 +45,10 @@ std::set<Dot> GlyphDots(int glyph) {
 }
 
 bool PixelOfDot(const Dot& d, int x, int y) {
-    const auto [dx, dy] = d;
-    return (y == dy && (x == dx || x == dx + 1)) || (y == dy + 1 && (x == dx - 1 || x == dx));
+    for (const auto& [px, py] : kDotPixels)
+        if (d.first + px == x && d.second + py == y)
+            return true;
+    return false;
 }
 
 bool GlyphPixelLit(int glyph, int x, int y) {
@@ -56,21 +58,24 @@ bool GlyphPixelLit(int glyph, int x, int y) {
     return false;
 }
 
-QImage Readout(const int (&digits)[6], bool colonsLit) {
-    QImage image(138, 41, QImage::Format_RGB32);
-    image.fill(kBlack);
+std::vector<Dot> ReadoutDots(const int (&digits)[6], bool colonsLit) {
+    std::vector<Dot> dots;
     int digit = 0;
     for (int cell = 0; cell < 8; ++cell) {
         const bool colon = cell == 2 || cell == 5;
         const int glyph = colon ? kColon : digits[digit++];
         if (colon && !colonsLit)
             continue;
-        const int width = colon ? kColonWidth : kDigitWidth;
-        for (int y = 0; y < kGlyphHeight; ++y)
-            for (int x = 0; x < width; ++x)
-                if (GlyphPixelLit(glyph, x, y))
-                    image.setPixel(kCellX[cell] + x, 10 + y, kAmber);
+        for (const auto& [x, y] : GlyphDots(glyph)) dots.emplace_back(kCellX[cell] + x, kCellY + y);
     }
+    return dots;
+}
+
+QImage Readout(const int (&digits)[6], bool colonsLit) {
+    QImage image(138, 41, QImage::Format_RGB32);
+    image.fill(kBlack);
+    for (const auto& [x, y] : ReadoutDots(digits, colonsLit))
+        for (const auto& [dx, dy] : kDotPixels) image.setPixel(x + dx, y + dy, kAmber);
     return image;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace led {
 
@@ -16,6 +17,8 @@ constexpr int kColonWidth = 5;
 constexpr int kColon = 10;  // glyph number of the colon
 
 using Dot = std::pair<int, int>;  // anchor (x, y)
+// The pixels a dot lights, from its anchor: a 2 x 2 block whose lower row leans left.
+constexpr Dot kDotPixels[4] = {{0, 0}, {1, 0}, {-1, 1}, {0, 1}};
 
 // The segments lit for a digit, as letters a to g.
 std::string SegmentsOf(int digit);
@@ -29,10 +32,13 @@ bool GlyphPixelLit(int glyph, int x, int y);
 constexpr QRgb kAmber = 0xFFFFBF28;
 constexpr QRgb kBlack = 0xFF000000;
 
-// A 138 x 41 readout of six digits with both colons lit or dark.
-QImage Readout(const int (&digits)[6], bool colonsLit);
 // Left edges of the eight cells.
 constexpr int kCellX[8] = {10, 28, 46, 51, 69, 87, 92, 110};
+constexpr int kCellY = 10;
+// The lit dots of a readout of six digits, anchors in readout coordinates.
+std::vector<Dot> ReadoutDots(const int (&digits)[6], bool colonsLit);
+// A 138 x 41 readout of six digits with both colons lit or dark.
+QImage Readout(const int (&digits)[6], bool colonsLit);
 
 // Same size and the same colour at every pixel; otherwise says where they first differ.
 bool SamePixels(const QImage& a, const QImage& b, std::string* difference = nullptr);
