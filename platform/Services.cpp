@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <ctime>
 
+#include "Profile.h"
 #include "QtAccess.h"
 #include "SdlSoundOutput.h"
 #include "Signals.h"
@@ -173,6 +174,7 @@ QString ProfilePath() {
 }
 
 void SetProfilePath(const QString& path) {
+    AfxFlushProfile();  // what was written belongs to the file it was written for
     ProfileOverride() = path;
 }
 
