@@ -104,12 +104,7 @@ FileBytes ReadSmallFile(const std::string& path, std::size_t limit) {
     if (fd < 0)
         return {errno == ENOENT ? FileBytes::Missing : FileBytes::Refused, {}};
     FileBytes file{FileBytes::Read, {}};
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || std::size_t(info.st_size) > limit)
-        file.status = FileBytes::Refused;
-    else
-        file.bytes.reserve(std::size_t(info.st_size));
-    // To the end, which may have moved since: a file that grew past the limit is refused too.
+    // A file past the limit is refused as soon as the read passes it.
     char chunk[16 * 1024];
     while (file.status == FileBytes::Read) {
         const ssize_t n = read(fd, chunk, sizeof chunk);

@@ -187,6 +187,13 @@ TEST_F(ProfileTest, TheWritesOfARunReachTheFileInOneReplaceAtTheFlush) {
     EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not rewritten in place";
 }
 
+TEST_F(ProfileTest, WritesReachTheFileTheyWereWrittenForWhenThePathChanges) {
+    EXPECT_TRUE(WriteProfileStringA("Vantick", "top", "5"));
+    Services::SetProfilePath(dir.filePath("other/vantick.ini"));
+    EXPECT_EQ(GetProfileIntA("Vantick", "top", 100), 100u) << "the other file has no key";
+    EXPECT_EQ(OnDisk(), "[Vantick]\ntop=5\n");
+}
+
 TEST_F(ProfileTest, AVeryLongLineIsKeptWhole) {
     const QByteArray longLine = "note=" + QByteArray(200 * 1024, 'x') + "\r\n";
     Put("[Other]\r\n" + longLine + "[Vantick]\r\ntop=7\r\n");
