@@ -110,6 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The file exists and is readable: the write must happen.
     if (!WriteProfileStringA(written.section, written.key, value.c_str()))
         __builtin_trap();
+    // Read back before and after it reaches the file.
+    if (GetProfileIntA(written.section, written.key, 4242) != std::stoul(value) ||
+        !AfxFlushProfile())
+        __builtin_trap();
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -7,6 +7,7 @@
 
 #include "DialogBuilder.h"
 #include "DialogTemplate.h"
+#include "Profile.h"
 #include "QtAccess.h"
 #include "Signals.h"
 #include "TickSource.h"
@@ -182,8 +183,11 @@ void CDialog::OnWindowDestroyed() {
     if (m_frame)
         qApp->removeEventFilter(m_frame.get());
     EndDialog(m_result);
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
+        // The program is ending: what it wrote to its profile reaches the file now, at once.
+        AfxFlushProfile();
+    }
 }
 
 CWnd* CDialog::GetDlgItem(int id) const {

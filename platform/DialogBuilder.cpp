@@ -2,13 +2,9 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontInfo>
 #include <QMenu>
 #include <QProxyStyle>
-#include <QSaveFile>
 #include <QStyle>
 #include <optional>
 
@@ -20,6 +16,7 @@
 #include "QtAccess.h"
 #include "Services.h"
 #include "SpinButtonCtrl.h"
+#include "WholeFile.h"
 #include "widgets/ControlWidgets.h"
 
 namespace {
@@ -101,16 +98,13 @@ FontFit MeasureFontFit(const DialogTemplate& t, const QFont& font, const QStyle*
 
 namespace {
 
+// Small enough to read at every start; far more than the three templates' lines.
+constexpr std::size_t kLargestCache = 64 * 1024;
+
 // One line a template: its key, the fitted size and what was measured at that size.
 std::optional<FontFit> CachedFontFit(const QByteArray& key) {
-    // Only a small regular file: opening a FIFO would wait for a writer, and the start with it.
-    const QFileInfo info(Services::CachePath());
-    if (!info.isFile() || info.size() > 64 * 1024)
-        return std::nullopt;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    const FileBytes cache = ReadSmallFile(Services::CachePath().toStdString(), kLargestCache);
+    for (const QByteArray& line : QByteArray::fromStdString(cache.bytes).split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() == 3 && fields[0] == key)
             return FontFit{fields[1].toInt(), true, fields[2]};
@@ -119,21 +113,16 @@ std::optional<FontFit> CachedFontFit(const QByteArray& key) {
 }
 
 void KeepFontFit(const QByteArray& key, const FontFit& fit) {
-    const QString path = Services::CachePath();
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return;  // not ours to replace, nor to wait on
+    const std::string path = Services::CachePath().toStdString();
+    const FileBytes old = ReadSmallFile(path, kLargestCache);
+    if (old.status == FileBytes::Refused)
+        return;  // not ours to replace
     QByteArray kept;
-    QFile old(path);
-    if (info.size() <= 64 * 1024 && old.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : old.readAll().split('\n'))
-            if (!line.isEmpty() && !line.startsWith(key + ' '))
-                kept += line + '\n';
+    for (const QByteArray& line : QByteArray::fromStdString(old.bytes).split('\n'))
+        if (!line.isEmpty() && !line.startsWith(key + ' '))
+            kept += line + '\n';
     kept += key + ' ' + QByteArray::number(fit.px) + ' ' + fit.digest + '\n';
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size())
-        file.commit();
+    ReplaceFile(path, kept.toStdString());
 }
 
 // The desktop's sans serif at the largest size, up to the template's 8 points at 96 dpi,

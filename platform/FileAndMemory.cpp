@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,19 +6,17 @@
 
 #include "File.h"
 #include "GlobalMemory.h"
+#include "WholeFile.h"
 
 BOOL CFile::Open(const char* path, UINT, void*) {
     Close();
     if (!path)
         return FALSE;
-    // Without O_NONBLOCK, opening a FIFO under a sound's name would wait for a writer forever.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Only regular files: a directory, a FIFO or a device under a sound's name is no sound.
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return FALSE;
-    struct stat info {};
-    // Only regular files: a directory, a FIFO or a device under a sound's name is no sound.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(m_file = fdopen(fd, "rb"))) {
+    if (!(m_file = fdopen(fd, "rb"))) {
         close(fd);
         return FALSE;
     }

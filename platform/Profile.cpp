@@ -1,18 +1,14 @@
 #include "Profile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QString>
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Services.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -54,22 +50,15 @@ Line Parse(std::string_view text) {
     return line;
 }
 
+// Larger is no settings file of ours: it is read as unreadable, and so never replaced.
+constexpr std::size_t kLargestProfile = 1024 * 1024;
+
 // The file's bytes (none for a missing file); nothing when it exists but cannot be read.
-std::optional<std::string> ReadProfile(const QString& path) {
-    std::error_code error;
-    const auto type = std::filesystem::status(path.toStdString(), error).type();
-    if (type == std::filesystem::file_type::not_found)
-        return std::string();
-    // Opening a FIFO would wait for a writer; a directory or device is no settings file.
-    if (type != std::filesystem::file_type::regular)
+std::optional<std::string> ReadProfile(const std::string& path) {
+    FileBytes file = ReadSmallFile(path, kLargestProfile);
+    if (file.status == FileBytes::Refused)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes.toStdString();
+    return std::move(file.bytes);
 }
 
 std::vector<std::string_view> SplitLines(std::string_view all) {
@@ -122,10 +111,64 @@ Place Find(const std::vector<std::string_view>& lines, std::string_view section,
     return place;
 }
 
+// The text with the key set: an existing key keeps its spelling and its line end; a new one
+// ends its section, a new section ends the file.
+std::string WithValue(const std::string& all, std::string_view section, std::string_view key,
+                      std::string_view value) {
+    std::vector<std::string_view> lines = SplitLines(all);
+    const std::string eol = all.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const Place place = Find(lines, section, key);
+
+    const std::size_t insertAt = place.sectionLine ? place.insertAt : lines.size();
+    std::vector<std::string> added;
+    std::string replaced;
+    if (place.keyLine) {
+        const std::string_view old = lines[*place.keyLine];
+        const std::string_view text = WithoutEnd(old);
+        const std::size_t eq = text.find('=');
+        replaced = std::string(text.substr(0, eq + 1)) + std::string(value) +
+                   std::string(old.substr(text.size()));
+        lines[*place.keyLine] = replaced;
+    } else {
+        if (insertAt == lines.size() && !lines.empty() && lines.back().back() != '\n')
+            added.push_back(eol);  // the last line gets its end before anything follows
+        if (!place.sectionLine)
+            added.push_back("[" + std::string(section) + "]" + eol);
+        added.push_back(std::string(key) + "=" + std::string(value) + eol);
+    }
+
+    std::string out;
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        if (i == insertAt)
+            for (const std::string& a : added) out += a;
+        if (i < lines.size())
+            out += lines[i];
+    }
+    return out;
+}
+
+struct Write {
+    std::string section, key, value;
+};
+
+// Written keys wait here for the one replace of the file at the end of the run.
+std::vector<Write>& Pending() {
+    static std::vector<Write> writes;
+    return writes;
+}
+
+// The file as the writes so far make it; nothing when it cannot be read.
+std::optional<std::string> CurrentProfile(const std::string& path) {
+    std::optional<std::string> all = ReadProfile(path);
+    if (all)
+        for (const Write& w : Pending()) *all = WithValue(*all, w.section, w.key, w.value);
+    return all;
+}
+
 }  // namespace
 
 UINT GetProfileIntA(const char* section, const char* key, int defaultValue) {
-    const std::optional<std::string> all = ReadProfile(Services::ProfilePath());
+    const std::optional<std::string> all = CurrentProfile(Services::ProfilePath().toStdString());
     if (!all || !section || !key)
         return UINT(defaultValue);
     const std::vector<std::string_view> lines = SplitLines(*all);
@@ -146,46 +189,18 @@ UINT GetProfileIntA(const char* section, const char* key, int defaultValue) {
 BOOL WriteProfileStringA(const char* section, const char* key, const char* value) {
     if (!section || !key || !*section || !*key)
         return FALSE;
-    const QString path = Services::ProfilePath();
-    const std::optional<std::string> all = ReadProfile(path);
-    if (!all)
+    if (!ReadProfile(Services::ProfilePath().toStdString()))
         return FALSE;  // a file we cannot read is not ours to replace
-    std::vector<std::string_view> lines = SplitLines(*all);
-    const std::string eol = all->find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    const Place place = Find(lines, section, key);
+    Pending().push_back({section, key, value ? value : ""});
+    return TRUE;
+}
 
-    const std::size_t insertAt = place.sectionLine ? place.insertAt : lines.size();
-    std::vector<std::string> added;
-    std::string replaced;
-    if (place.keyLine) {
-        // The key keeps its spelling and its line end.
-        const std::string_view old = lines[*place.keyLine];
-        const std::string_view text = WithoutEnd(old);
-        const std::size_t eq = text.find('=');
-        replaced = std::string(text.substr(0, eq + 1)) + (value ? value : "") +
-                   std::string(old.substr(text.size()));
-        lines[*place.keyLine] = replaced;
-    } else {
-        if (insertAt == lines.size() && !lines.empty() && lines.back().back() != '\n')
-            added.push_back(eol);  // the last line gets its end before anything follows
-        if (!place.sectionLine)
-            added.push_back("[" + std::string(section) + "]" + eol);
-        added.push_back(std::string(key) + "=" + (value ? value : "") + eol);
-    }
-
-    std::string out;
-    for (std::size_t i = 0; i <= lines.size(); ++i) {
-        if (i == insertAt)
-            for (const std::string& a : added) out += a;
-        if (i < lines.size())
-            out += lines[i];
-    }
-
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return FALSE;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FALSE;
-    file.write(out.data(), qint64(out.size()));
-    return file.commit() ? TRUE : FALSE;
+BOOL AfxFlushProfile() {
+    if (Pending().empty())
+        return TRUE;
+    const std::string path = Services::ProfilePath().toStdString();
+    // Read again: whatever else changed in the file meanwhile stays.
+    const std::optional<std::string> all = CurrentProfile(path);
+    Pending().clear();
+    return all && ReplaceFile(path, *all) ? TRUE : FALSE;
 }

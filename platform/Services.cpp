@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "DesktopNotifications.h"
+#include "Profile.h"
 #include "QtAccess.h"
 #include "SdlSoundOutput.h"
 #include "Signals.h"
@@ -191,6 +192,7 @@ QString ProfilePath() {
 }
 
 void SetProfilePath(const QString& path) {
+    AfxFlushProfile();  // what was written belongs to the file it was written for
     ProfileOverride() = path;
 }
 

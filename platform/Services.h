@@ -65,7 +65,8 @@ public:
 namespace Services {
 
 IClock& Clock();
-// The profile file; tests put it in a folder of their own.
+// The profile file; tests put it in a folder of their own. A new path flushes the writes
+// made for the old one.
 QString ProfilePath();
 void SetProfilePath(const QString& path);
 // What the program keeps between runs to start faster; losing it costs only time.

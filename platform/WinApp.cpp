@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QThread>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "Icons.h"
 #include "Services.h"
@@ -38,9 +42,39 @@ bool g_displayOpen = false;
     _exit(1);  // no core dump, no half-built toolkit to tear down
 }
 
+// Qt's last words when the display's connection breaks: xcb then calls exit(1), Wayland
+// _exit(1), right after the warning.
+bool SaysDisplayLost(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg && (message.startsWith(QLatin1String("The X11 connection broke")) ||
+                                    message.startsWith(QLatin1String("The Wayland connection")));
+}
+
+// The main window goes as at any other end, so its settings are written. Requests to the dead
+// display fail at once: xcb and Wayland drop them.
+[[noreturn]] void SaveAndEnd(const std::string& detail) {
+    CWinApp* app = AfxGetApp();
+    if (CWnd* main = app ? app->m_pMainWnd : nullptr; main && main->HasWindow())
+        main->DestroyWindow();
+    EndForDisplay(detail.c_str());
+}
+
+// xcb warns on the GUI thread, Wayland on its event thread. Widgets are the GUI thread's: it
+// is woken to save and end, while the thread that heard of the loss waits instead of ending.
+void EndForLostDisplay(const std::string& detail) {
+    if (QThread::currentThread() == qApp->thread())
+        SaveAndEnd(detail);
+    QMetaObject::invokeMethod(
+        qApp, [detail] { SaveAndEnd(detail); }, Qt::QueuedConnection);
+    // The GUI thread may be stuck in the dead connection itself.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    EndForDisplay(detail.c_str());
+}
+
 // Qt ends with an abort when its platform plugin cannot connect or loses the display; say it
 // plainly and end instead.
 void FatalToExit(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (g_displayOpen && SaysDisplayLost(type, message))
+        EndForLostDisplay(message.section('\n', 0, 0).toStdString());
     if (type == QtFatalMsg)
         EndForDisplay(qPrintable(message.section('\n', 0, 0)));
     if (type != QtDebugMsg && type != QtInfoMsg)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "app/TimerApp.h"
 #include "app/TimerDlg.h"
 #include "platform/QtAccess.h"
 #include "tests/support/Fakes.h"
@@ -13,6 +14,12 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
+    void TearDown() override { theApp.m_pMainWnd = nullptr; }
+    // As the program runs it: the dialog is the application's main window.
+    static bool CreateMain(CTimerDlg& dialog) {
+        theApp.m_pMainWnd = &dialog;
+        return dialog.Create(IDD_TIMER_DIALOG);
+    }
     void Store(const char* text) {
         const QString path = fakes.ProfilePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -37,7 +44,7 @@ protected:
 };
 
 TEST_F(SettingsTest, AFirstRunStoresTheSixKeysInOrderOnceTheWindowGoes) {
-    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    ASSERT_TRUE(CreateMain(dlg));
     EXPECT_EQ(Stored(), "<none>") << "nothing is written while the program runs";
     dlg.DestroyWindow();
     EXPECT_EQ(Stored(), "[Vantick]\nhour=1\nquarter=0\nalarm=1\ncontinue=0\ntop=100\nleft=220\n");
@@ -48,7 +55,7 @@ TEST_F(SettingsTest, AFirstRunStoresTheSixKeysInOrderOnceTheWindowGoes) {
 
 TEST_F(SettingsTest, StoredValuesComeBackAndTheSameAreStoredAgain) {
     Store("; by hand\n[vantick]\nHOUR=0\nquarter=1\nalarm=0\ncontinue=1\ntop=40\nleft=300\n");
-    ASSERT_TRUE(dlg.Create(IDD_TIMER_DIALOG));
+    ASSERT_TRUE(CreateMain(dlg));
     EXPECT_EQ(Boxes(), "0- 1- 0- 1-");
     CRect window;
     dlg.GetWindowRect(&window);
@@ -73,7 +80,7 @@ TEST_F(SettingsTest, ThePositionIsPulledOntoThePrimaryScreenWhenStored) {
     };
     for (const Case& c : cases) {
         CTimerDlg one;
-        ASSERT_TRUE(one.Create(IDD_TIMER_DIALOG));
+        ASSERT_TRUE(CreateMain(one));
         WidgetOf(one)->move(c.x, c.y);
         one.DestroyWindow();
         const std::string stored = Stored();
@@ -96,7 +103,7 @@ TEST_F(SettingsTest, AStoredPositionOffTheScreenOpensTheWindowOnIt) {
     for (const Case& c : cases) {
         Store((std::string("[Vantick]\n") + c.stored).c_str());
         CTimerDlg one;
-        ASSERT_TRUE(one.Create(IDD_TIMER_DIALOG));
+        ASSERT_TRUE(CreateMain(one));
         CRect window;
         one.GetWindowRect(&window);
         EXPECT_EQ(window.left, c.left) << c.stored;

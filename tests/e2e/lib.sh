@@ -120,6 +120,31 @@ frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
 }
 
+# The frame's top-left, as the program stores it.
+frame_at() {
+    local x y fl ft
+    read -r x y _ < <(window_geometry "$WID")
+    read -r fl _ ft _ < <(frame_extents "$WID")
+    echo "$((x - fl)),$((y - ft))"
+}
+
+# Waits for the frame to stand at LEFT,TOP: the window manager places it in its own time.
+expect_frame_at() {
+    for _ in $(seq 50); do
+        [ "$(frame_at)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: the frame is at $(frame_at), not $1"
+}
+
+# Clicks the alarm check box: the middle of its box, 185,19 36x12 in dialog units, below the
+# menu bar.
+click_alarm_box() {
+    local x y h
+    read -r x y _ h < <(window_geometry "$WID")
+    xdotool mousemove --sync $((x + 304)) $((y + h - 250 + 40)) click 1
+}
+
 # Program, Exit from the keyboard, answered Yes; with a file, the box's screenshot is kept there.
 exit_by_menu() {
     local box

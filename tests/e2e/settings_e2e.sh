@@ -15,23 +15,6 @@ section() {
     printf '[Vantick]\r\nhour=%s\r\nquarter=%s\r\nalarm=%s\r\ncontinue=%s\r\ntop=%s\r\nleft=%s\r\n' "$@"
 }
 
-# The frame's top-left, as the program stores it.
-frame_at() {
-    local x y fl ft
-    read -r x y _ < <(window_geometry "$WID")
-    read -r fl _ ft _ < <(frame_extents "$WID")
-    echo "$((x - fl)),$((y - ft))"
-}
-
-# Waits for the frame to stand at LEFT,TOP: the window manager places it in its own time.
-expect_frame_at() {
-    for _ in $(seq 50); do
-        [ "$(frame_at)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$2: the frame is at $(frame_at), not $1"
-}
-
 # Ends the program the row's way and expects status 0.
 end_by() {
     if [ "$1" = exit ]; then
@@ -67,9 +50,7 @@ while read -r -u 3 way stored shown moved written; do
 
     start_vantick "$vantick" "$home"
     expect_frame_at "$shown" "the first run"
-    read -r x y _ h < <(window_geometry "$WID")
-    # Unticks alarm: the middle of its box, 185,19 36x12 in dialog units, below the menu bar.
-    xdotool mousemove --sync $((x + 304)) $((y + h - 250 + 40)) click 1
+    click_alarm_box  # unticks it
     sleep 0.3
     if [ "$moved" != - ]; then
         xdotool windowmove "$WID" "${moved%,*}" "${moved#*,}"

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
 
 #include "platform/Profile.h"
 #include "platform/Services.h"
@@ -26,9 +28,14 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    QByteArray Content() {
+    QByteArray OnDisk() {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+    // The file once the writes so far have reached it.
+    QByteArray Content() {
+        AfxFlushProfile();
+        return OnDisk();
     }
     std::string Text() { return Content().toStdString(); }
     QTemporaryDir dir;
@@ -121,20 +128,70 @@ TEST_F(ProfileTest, AFileThatCannotBeReadIsNotReplaced) {
 }
 
 // Opening a FIFO for reading would wait for a writer: the start would hang.
-TEST_F(ProfileTest, ADirectoryOrFifoWhereTheFileShouldBeGivesDefaultsAndStays) {
+TEST_F(ProfileTest, WhatIsNoSettingsFileGivesDefaultsAndIsNeverReplaced) {
     QDir().mkpath(dir.filePath("config/vantick"));
-    for (const char* kind : {"directory", "fifo"}) {
-        const bool made = kind == std::string("directory")
-                              ? QDir().mkdir(path)
-                              : mkfifo(path.toLocal8Bit().constData(), 0600) == 0;
-        ASSERT_TRUE(made) << kind;
+    const std::string name = path.toStdString();
+    const std::pair<const char*, std::function<bool()>> kinds[] = {
+        {"directory", [&] { return mkdir(name.c_str(), 0700) == 0; }},
+        {"fifo", [&] { return mkfifo(name.c_str(), 0600) == 0; }},
+        {"file over 1 MiB",
+         [&] {
+             Put("[Vantick]\ntop=5\n;" + QByteArray(1024 * 1024, 'x') + "\n");
+             return true;
+         }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        ASSERT_TRUE(make()) << kind;
+        struct stat before {};
+        ASSERT_EQ(stat(name.c_str(), &before), 0);
         EXPECT_EQ(GetProfileIntA("Vantick", "top", 100), 100u) << kind;
-        EXPECT_FALSE(WriteProfileStringA("Vantick", "top", "5")) << kind;
-        const QFileInfo still(path);
-        EXPECT_TRUE(kind == std::string("directory") ? still.isDir() : !still.isFile()) << kind;
-        QDir().rmdir(path);
-        QFile::remove(path);
+        EXPECT_FALSE(WriteProfileStringA("Vantick", "top", "7")) << kind;
+        EXPECT_TRUE(AfxFlushProfile()) << kind << ": nothing to write";
+        struct stat after {};
+        ASSERT_EQ(stat(name.c_str(), &after), 0) << kind;
+        EXPECT_EQ(after.st_ino, before.st_ino) << kind;
+        EXPECT_EQ(after.st_size, before.st_size) << kind;
+        std::filesystem::remove_all(name);
     }
+}
+
+TEST_F(ProfileTest, TheWritesOfARunReachTheFileInOneReplaceAtTheFlush) {
+    Put("; mine\n[Vantick]\nalarm=0\n");
+    struct stat before {};
+    ASSERT_EQ(stat(path.toLocal8Bit().constData(), &before), 0);
+    const std::pair<const char*, const char*> writes[] = {
+        {"hour", "1"},     {"quarter", "0"}, {"alarm", "1"},
+        {"continue", "0"}, {"top", "474"},   {"left", "638"},
+    };
+    for (auto [key, value] : writes) {
+        EXPECT_TRUE(WriteProfileStringA("Vantick", key, value));
+        EXPECT_EQ(GetProfileIntA("Vantick", key, 9999), UINT(std::stoi(value))) << key;
+    }
+    struct stat meanwhile {};
+    ASSERT_EQ(stat(path.toLocal8Bit().constData(), &meanwhile), 0);
+    EXPECT_EQ(meanwhile.st_ino, before.st_ino) << "the file is not replaced before the flush";
+    EXPECT_EQ(OnDisk(), "; mine\n[Vantick]\nalarm=0\n");
+
+    // Another program's change in the meantime stays.
+    Put("; mine\n[Vantick]\nalarm=0\n[Theirs]\nk=v\n");
+    EXPECT_TRUE(AfxFlushProfile());
+    EXPECT_EQ(OnDisk(),
+              "; mine\n[Vantick]\nalarm=1\nhour=1\nquarter=0\ncontinue=0\ntop=474\n"
+              "left=638\n[Theirs]\nk=v\n");
+    const QFileInfoList files = QDir(dir.filePath("config/vantick"))
+                                    .entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    ASSERT_EQ(files.size(), 1) << "only the settings file: "
+                               << files.last().fileName().toStdString();
+    struct stat after {};
+    ASSERT_EQ(stat(path.toLocal8Bit().constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not rewritten in place";
+}
+
+TEST_F(ProfileTest, WritesReachTheFileTheyWereWrittenForWhenThePathChanges) {
+    EXPECT_TRUE(WriteProfileStringA("Vantick", "top", "5"));
+    Services::SetProfilePath(dir.filePath("other/vantick.ini"));
+    EXPECT_EQ(GetProfileIntA("Vantick", "top", 100), 100u) << "the other file has no key";
+    EXPECT_EQ(OnDisk(), "[Vantick]\ntop=5\n");
 }
 
 TEST_F(ProfileTest, AVeryLongLineIsKeptWhole) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Profile.h"
 #include "tests/timer/TimerFixture.h"
 
 namespace {
@@ -379,6 +380,7 @@ TEST_F(SoakTest, HundredHoursOnTheFakeClock) {
     EXPECT_FALSE(QFile::exists(fakes.ProfilePath())) << "no settings written while running";
     run.active = false;
     EXPECT_TRUE(dlg.DestroyWindow());
+    EXPECT_TRUE(AfxFlushProfile());  // as when the main window goes
     QFile profile(fakes.ProfilePath());
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     EXPECT_EQ(profile.readAll().toStdString(),

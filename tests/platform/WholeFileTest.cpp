@@ -1,0 +1,151 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/WholeFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+mode_t ModeOf(const fs::path& p) {
+    struct stat info {};
+    return lstat(p.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+class WholeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
+    }
+    QTemporaryDir dir;
+    fs::path root;
+};
+
+TEST_F(WholeFileTest, MissingFoldersAreMadePrivateAndExistingOnesKeepTheirMode) {
+    const mode_t savedMask = umask(022);
+    fs::create_directory(root / "config");
+    chmod((root / "config").c_str(), 0751);
+    const fs::path file = root / "config" / "vantick" / "deeper" / "vantick.ini";
+    EXPECT_TRUE(ReplaceFile(file, "a\n"));
+    umask(savedMask);
+    EXPECT_EQ(Read(file), "a\n");
+    EXPECT_EQ(ModeOf(root / "config"), 0751u);
+    EXPECT_EQ(ModeOf(root / "config" / "vantick"), 0700u);
+    EXPECT_EQ(ModeOf(root / "config" / "vantick" / "deeper"), 0700u);
+    EXPECT_EQ(ModeOf(file), 0600u) << "a new file is the user's alone";
+}
+
+// A dotfile manager's link stays a link; a file the user opened up stays open.
+TEST_F(WholeFileTest, AReplacedFileKeepsItsModeAndALinkToItStaysALink) {
+    Write(root / "kept.ini", "old\n");
+    chmod((root / "kept.ini").c_str(), 0640);
+    fs::create_directory(root / "dots");
+    fs::create_symlink(root / "kept.ini", root / "dots" / "link.ini");
+    EXPECT_TRUE(ReplaceFile(root / "dots" / "link.ini", "new\n"));
+    EXPECT_TRUE(fs::is_symlink(root / "dots" / "link.ini"));
+    EXPECT_EQ(Read(root / "kept.ini"), "new\n");
+    EXPECT_EQ(ModeOf(root / "kept.ini"), 0640u);
+    EXPECT_EQ(Names(root / "dots"), std::set<std::string>{"link.ini"});
+}
+
+// A write killed before its rename leaves its temporary file: the next replace of the same file
+// removes it, and nothing else.
+TEST_F(WholeFileTest, TheLeftoverOfAKilledReplaceGoesWithTheNextOne) {
+    const fs::path file = root / "vantick.ini";
+    Write(file, "before\n");
+    // The file size limit kills the writer in the middle of its write.
+    const std::string large(256 * 1024, 'x');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0}, small{4096, 4096};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &small);
+        ReplaceFile(file, large);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(Read(file), "before\n") << "a killed write leaves the file as it was";
+    std::set<std::string> names = Names(root);
+    names.erase("vantick.ini");
+    ASSERT_EQ(names.size(), 1u);
+    const std::string leftover = *names.begin();
+    EXPECT_NE(leftover.find("vantick"), std::string::npos) << leftover << ": not named as ours";
+
+    // Look-alikes that are not leftovers of this file's replaces, and one in use.
+    const std::string stem = leftover.substr(0, leftover.size() - 6);
+    const std::string busy = stem + "Busy01", folder = stem + "Dir002", link = stem + "Link03",
+                      fifo = stem + "Fifo04";
+    std::string other = leftover;
+    other.replace(other.find("vantick.ini"), 11, "other.ini");
+    for (const std::string& name :
+         {std::string("vantick.ini.bak"), leftover + "0", stem + "12345", busy, other})
+        Write(root / name, name);
+    fs::create_directory(root / folder);
+    fs::create_symlink(root / "vantick.ini.bak", root / link);
+    ASSERT_EQ(mkfifo((root / fifo).c_str(), 0600), 0);
+    std::set<std::string> staying = Names(root);
+    staying.erase(leftover);
+    const int held = open((root / busy).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    EXPECT_TRUE(ReplaceFile(file, "after\n"));
+    EXPECT_EQ(Read(file), "after\n");
+    EXPECT_EQ(Names(root), staying);
+    EXPECT_EQ(Read(root / "vantick.ini.bak"), "vantick.ini.bak");
+    close(held);
+    EXPECT_TRUE(ReplaceFile(file, "again\n"));
+    EXPECT_FALSE(fs::exists(root / busy)) << "no longer in use: a leftover";
+}
+
+// Reading must not wait on what is no regular file, nor take in more than it asked for.
+TEST_F(WholeFileTest, ReadSmallFileTakesOnlyRegularFilesUpToTheLimit) {
+    Write(root / "small", "12345");
+    Write(root / "large", "123456");
+    fs::create_directory(root / "folder");
+    ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(root / "small", root / "link");
+    const std::pair<const char*, FileBytes> cases[] = {
+        {"small", {FileBytes::Read, "12345"}}, {"link", {FileBytes::Read, "12345"}},
+        {"large", {FileBytes::Refused, ""}},   {"folder", {FileBytes::Refused, ""}},
+        {"fifo", {FileBytes::Refused, ""}},    {"none", {FileBytes::Missing, ""}},
+        {"small/x", {FileBytes::Refused, ""}},
+    };
+    for (const auto& [name, expected] : cases) {
+        const FileBytes got = ReadSmallFile(root / name, 5);
+        EXPECT_EQ(got.status, expected.status) << name;
+        EXPECT_EQ(got.bytes, expected.bytes) << name;
+    }
+}
+
+}  // namespace
