@@ -98,6 +98,16 @@ frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
 }
 
+# Fails unless CLOCK (HH:MM:SS) is the local time of a second from BEFORE to AFTER (seconds
+# since the epoch, around the screenshot), give or take one.
+clock_shows_between() {
+    local t
+    for t in $(seq $(($2 - 1)) $(($3 + 1))); do
+        [ "$(date -d "@$t" +%H:%M:%S)" = "$1" ] && return 0
+    done
+    fail "clock shows $1 at $(date -d "@$2" +%T)"
+}
+
 # Program, Exit from the keyboard, answered Yes; with a file, the box's screenshot is kept there.
 exit_by_menu() {
     local box
