@@ -14,12 +14,13 @@ wm_running() {
     [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]
 }
 
+# A private X server, 1024x768 or of the size given, with openbox.
 start_desktop() {
-    local number
+    local number size=${1:-1024x768}
     trap stop_desktop EXIT
     # Xvfb takes a free display itself and says which: tests started together each get one.
     number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 300); do
         [ -s "$number" ] && break
@@ -106,6 +107,23 @@ clock_shows_between() {
         [ "$(date -d "@$t" +%H:%M:%S)" = "$1" ] && return 0
     done
     fail "clock shows $1 at $(date -d "@$2" +%T)"
+}
+
+# The frame's top-left of window WID, as the program stores it.
+frame_at() {
+    local x y fl ft
+    read -r x y _ < <(window_geometry "$WID")
+    read -r fl _ ft _ < <(frame_extents "$WID")
+    echo "$((x - fl)),$((y - ft))"
+}
+
+# Waits for the frame to stand at LEFT,TOP: the window manager places it in its own time.
+expect_frame_at() {
+    for _ in $(seq 50); do
+        [ "$(frame_at)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: the frame is at $(frame_at), not $1"
 }
 
 # Program, Exit from the keyboard, answered Yes; with a file, the box's screenshot is kept there.

@@ -15,23 +15,6 @@ section() {
     printf '[Vantick]\r\nhour=%s\r\nquarter=%s\r\nalarm=%s\r\ncontinue=%s\r\ntop=%s\r\nleft=%s\r\n' "$@"
 }
 
-# The frame's top-left, as the program stores it.
-frame_at() {
-    local x y fl ft
-    read -r x y _ < <(window_geometry "$WID")
-    read -r fl _ ft _ < <(frame_extents "$WID")
-    echo "$((x - fl)),$((y - ft))"
-}
-
-# Waits for the frame to stand at LEFT,TOP: the window manager places it in its own time.
-expect_frame_at() {
-    for _ in $(seq 50); do
-        [ "$(frame_at)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$2: the frame is at $(frame_at), not $1"
-}
-
 # Ends the program the row's way and expects status 0.
 end_by() {
     if [ "$1" = exit ]; then
