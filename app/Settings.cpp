@@ -10,11 +10,22 @@ void WriteNumber(const char* key, int value) {
     WriteProfileStringA(kSection, key, text.c_str());
 }
 
-// The fixed outer size bounds the position, so the whole window fits the primary screen.
-int KeepOnScreen(int position, int screen, int size) {
-    if (position > screen - size)
-        position = screen - size;
-    return position < 0 ? 0 : position;
+// The fixed outer size bounds the position, so the whole window fits the primary screen. The
+// upper limit goes first: on a screen smaller than the window the screen's start wins.
+int KeepOnScreen(int position, int screenStart, int screenLength, int size) {
+    if (position > screenStart + screenLength - size)
+        position = screenStart + screenLength - size;
+    return position < screenStart ? screenStart : position;
+}
+
+// Where no screen relates to window positions, the stored place is kept for a desktop that
+// has one.
+void KeepOnPrimaryScreen(int& top, int& left) {
+    CPoint origin;
+    if (!AfxGetPrimaryScreenOrigin(&origin))
+        return;
+    top = KeepOnScreen(top, origin.y, GetSystemMetrics(SM_CYSCREEN), CTimerDlg::kWindowHeight);
+    left = KeepOnScreen(left, origin.x, GetSystemMetrics(SM_CXSCREEN), CTimerDlg::kWindowWidth);
 }
 }  // namespace
 
@@ -23,11 +34,10 @@ void CTimerDlg::LoadSettings(int& top, int& left) {
     m_bQuarter = int(GetProfileIntA(kSection, "quarter", 0));
     m_bAlarm = int(GetProfileIntA(kSection, "alarm", 1));
     m_bContinuous = int(GetProfileIntA(kSection, "continue", 0));
+    top = int(GetProfileIntA(kSection, "top", 100));
+    left = int(GetProfileIntA(kSection, "left", 220));
     // A position stored on a larger screen, or by hand, would leave the window out of reach.
-    top = KeepOnScreen(int(GetProfileIntA(kSection, "top", 100)), GetSystemMetrics(SM_CYSCREEN),
-                       kWindowHeight);
-    left = KeepOnScreen(int(GetProfileIntA(kSection, "left", 220)), GetSystemMetrics(SM_CXSCREEN),
-                        kWindowWidth);
+    KeepOnPrimaryScreen(top, left);
 }
 
 void CTimerDlg::SaveSettings() {
@@ -37,6 +47,7 @@ void CTimerDlg::SaveSettings() {
     WriteNumber("continue", m_bContinuous);
     CRect window;
     GetWindowRect(&window);
-    WriteNumber("top", KeepOnScreen(window.top, GetSystemMetrics(SM_CYSCREEN), kWindowHeight));
-    WriteNumber("left", KeepOnScreen(window.left, GetSystemMetrics(SM_CXSCREEN), kWindowWidth));
+    KeepOnPrimaryScreen(window.top, window.left);
+    WriteNumber("top", window.top);
+    WriteNumber("left", window.left);
 }

@@ -113,12 +113,16 @@ public:
 
 class PrimaryScreen : public IScreen {
 public:
-    CSize PrimarySize() const override {
+    CRect PrimaryRect() const override {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen)
-            return CSize{};
+            return CRect{};
         const QRect r = screen->geometry();
-        return CSize{r.width(), r.height()};
+        return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    bool PlacesWindows() const override {
+        // Wayland keeps a window's place from its client, whichever of Qt's plugins speaks it.
+        return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     }
 };
 
@@ -223,6 +227,14 @@ void SetSoundOutput(ISoundOutput* output) {
 }  // namespace Services
 
 int GetSystemMetrics(int index) {
-    const CSize size = Services::Screen().PrimarySize();
-    return index == SM_CXSCREEN ? size.cx : index == SM_CYSCREEN ? size.cy : 0;
+    const CRect screen = Services::Screen().PrimaryRect();
+    return index == SM_CXSCREEN ? screen.Width() : index == SM_CYSCREEN ? screen.Height() : 0;
+}
+
+BOOL AfxGetPrimaryScreenOrigin(CPoint* origin) {
+    if (!Services::Screen().PlacesWindows())
+        return FALSE;
+    const CRect screen = Services::Screen().PrimaryRect();
+    *origin = CPoint{screen.left, screen.top};
+    return TRUE;
 }

@@ -59,7 +59,11 @@ public:
 class IScreen {
 public:
     virtual ~IScreen() = default;
-    virtual CSize PrimarySize() const = 0;
+    // In the coordinates of window positions.
+    virtual CRect PrimaryRect() const = 0;
+    // False where the desktop alone places windows: a window can neither be put anywhere nor
+    // learn where it is.
+    virtual bool PlacesWindows() const = 0;
 };
 
 namespace Services {

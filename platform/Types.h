@@ -36,6 +36,12 @@ struct CSize {
     friend bool operator==(const CSize&, const CSize&) = default;
 };
 
+struct CPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const CPoint&, const CPoint&) = default;
+};
+
 struct CRect {
     int left = 0;
     int top = 0;
@@ -105,6 +111,9 @@ constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 // The primary screen's width or height in pixels, from the screen service; 0 otherwise.
 int GetSystemMetrics(int index);
+// The primary screen's top-left in the coordinates of window positions: on X11 it need not be
+// 0, 0. FALSE where the desktop alone places windows (Wayland): positions relate to no screen.
+BOOL AfxGetPrimaryScreenOrigin(CPoint* origin);
 
 // Window placement.
 constexpr UINT SWP_NOSIZE = 0x0001;

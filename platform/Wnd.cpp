@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVariant>
+#include <optional>
 
 #include "DataExchange.h"
 #include "Icons.h"
@@ -20,6 +21,7 @@ struct CWnd::Link {
     QPointer<QWidget> widget;
     std::string title;             // what was last set, to skip unchanged titles without converting
     bool askingAttention = false;  // by FlashWindowEx, until the next message box
+    std::optional<QPoint> placed;  // the window's last position set, where nothing reports it
 };
 
 namespace {
@@ -52,6 +54,7 @@ void CWnd::Attach(QWidget* widget) {
     if (!m_link)
         m_link = std::make_unique<Link>();
     m_link->widget = widget;
+    m_link->placed.reset();
     m_link->title = widget ? widget->windowTitle().toStdString() : std::string();
 }
 
@@ -152,7 +155,11 @@ void CWnd::GetWindowRect(CRect* rect) const {
     if (!w)
         return;
     if (w->isWindow()) {
-        const QRect r = w->frameGeometry();
+        QRect r = w->frameGeometry();
+        // Where the desktop places windows alone, the window stays, for the program, where it
+        // was put: a position read back then is the one that was set.
+        if (m_link->placed && !Services::Screen().PlacesWindows())
+            r.moveTopLeft(*m_link->placed);
         *rect = CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     } else {
         const QPoint p = w->mapToGlobal(QPoint(0, 0));
@@ -173,6 +180,8 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
     QWidget* w = GetWidget();
     if (!w)
         return FALSE;
+    if (!(flags & SWP_NOMOVE) && w->isWindow())
+        m_link->placed = QPoint(x, y);
     if (auto* frame = qobject_cast<DialogFrame*>(w)) {
         if (!(flags & SWP_NOSIZE))
             frame->SetClientSize(cx - kFrameAllowance.cx, cy - kFrameAllowance.cy);

@@ -66,41 +66,61 @@ TEST_F(SettingsTest, StoredValuesComeBackAndTheSameAreStoredAgain) {
               "; by hand\n[vantick]\nHOUR=0\nquarter=1\nalarm=0\ncontinue=1\ntop=40\nleft=300\n");
 }
 
+// The primary screens of the tables: at the origin, right of another, below another, and one
+// smaller than the window. The window is 386 x 294.
+const CRect kAtOrigin{0, 0, 1024, 768};
+const CRect kRightOfAnother{1920, 0, 3840, 1080};
+const CRect kBelowAnother{0, 1080, 1920, 2160};
+const CRect kSmall{100, 50, 300, 250};
+
 TEST_F(SettingsTest, ThePositionIsPulledOntoThePrimaryScreenWhenStored) {
     struct Case {
+        CRect primary;
         int x, y;
         const char* stored;
     };
-    // The screen is 1024 x 768; the window 386 x 294.
     const Case cases[] = {
-        {900, 100, "top=100\nleft=638\n"},
-        {100, 700, "top=474\nleft=100\n"},
-        {-50, -20, "top=0\nleft=0\n"},
-        {5000, 5000, "top=474\nleft=638\n"},
+        {kAtOrigin, 900, 100, "top=100\nleft=638\n"},
+        {kAtOrigin, 100, 700, "top=474\nleft=100\n"},
+        {kAtOrigin, -50, -20, "top=0\nleft=0\n"},
+        {kAtOrigin, 5000, 5000, "top=474\nleft=638\n"},
+        {kRightOfAnother, 2000, 50, "top=50\nleft=2000\n"},
+        {kRightOfAnother, 300, 200, "top=200\nleft=1920\n"},  // on the other monitor
+        {kRightOfAnother, 3700, 900, "top=786\nleft=3454\n"},
+        {kRightOfAnother, -5000, 5000, "top=786\nleft=1920\n"},  // on no screen
+        {kBelowAnother, 100, 100, "top=1080\nleft=100\n"},
+        {kBelowAnother, 1700, 2000, "top=1866\nleft=1534\n"},
+        {kSmall, 500, 0, "top=50\nleft=100\n"},
     };
     for (const Case& c : cases) {
+        fakes.screen.primary = c.primary;
         CTimerDlg one;
         ASSERT_TRUE(CreateMain(one));
         WidgetOf(one)->move(c.x, c.y);
         one.DestroyWindow();
         const std::string stored = Stored();
-        EXPECT_EQ(stored.substr(stored.find("top=")), c.stored) << c.x << "," << c.y;
+        EXPECT_EQ(stored.substr(stored.find("top=")), c.stored)
+            << c.primary.left << "," << c.primary.top << ": " << c.x << "," << c.y;
     }
 }
 
-TEST_F(SettingsTest, AStoredPositionOffTheScreenOpensTheWindowOnIt) {
+TEST_F(SettingsTest, AStoredPositionOffThePrimaryScreenOpensTheWindowOnIt) {
     struct Case {
+        CRect primary;
         const char* stored;
         int left, top;
     };
-    // The screen is 1024 x 768; the window 386 x 294.
     const Case cases[] = {
-        {"top=5000\nleft=100\n", 100, 474},
-        {"top=600\nleft=900\n", 638, 474},
-        {"top=474\nleft=638\n", 638, 474},
-        {"top=-40\nleft=-1\n", 0, 0},
+        {kAtOrigin, "top=5000\nleft=100\n", 100, 474},
+        {kAtOrigin, "top=600\nleft=900\n", 638, 474},
+        {kAtOrigin, "top=474\nleft=638\n", 638, 474},
+        {kAtOrigin, "top=-40\nleft=-1\n", 0, 0},
+        {kRightOfAnother, "top=40\nleft=2500\n", 2500, 40},
+        {kRightOfAnother, "top=40\nleft=300\n", 1920, 40},
+        {kBelowAnother, "top=100\nleft=100\n", 100, 1080},
     };
     for (const Case& c : cases) {
+        fakes.screen.primary = c.primary;
         Store((std::string("[Vantick]\n") + c.stored).c_str());
         CTimerDlg one;
         ASSERT_TRUE(CreateMain(one));
@@ -109,6 +129,21 @@ TEST_F(SettingsTest, AStoredPositionOffTheScreenOpensTheWindowOnIt) {
         EXPECT_EQ(window.left, c.left) << c.stored;
         EXPECT_EQ(window.top, c.top) << c.stored;
         one.DestroyWindow();
+    }
+}
+
+// Wayland: the window cannot learn its place, and the desktop reports it at 0, 0.
+TEST_F(SettingsTest, WhereTheDesktopPlacesWindowsTheStoredPositionIsWrittenBackAsRead) {
+    fakes.screen.placesWindows = false;
+    for (const char* position : {"top=321\nleft=123\n", "top=5000\nleft=9000\n"}) {
+        const std::string stored =
+            std::string("[Vantick]\nhour=1\nquarter=0\nalarm=0\ncontinue=0\n") + position;
+        Store(stored.c_str());
+        CTimerDlg one;
+        ASSERT_TRUE(one.Create(IDD_TIMER_DIALOG));
+        WidgetOf(one)->move(0, 0);
+        one.DestroyWindow();
+        EXPECT_EQ(Stored(), stored);
     }
 }
 

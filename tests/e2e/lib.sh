@@ -14,12 +14,13 @@ wm_running() {
     [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]
 }
 
+# A private X server, 1024x768 or of the size given, with openbox.
 start_desktop() {
-    local number
+    local number size=${1:-1024x768}
     trap stop_desktop EXIT
     # Xvfb takes a free display itself and says which: tests started together each get one.
     number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 300); do
         [ -s "$number" ] && break
@@ -120,7 +121,17 @@ frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
 }
 
-# The frame's top-left, as the program stores it.
+# Fails unless CLOCK (HH:MM:SS) is the local time of a second from BEFORE to AFTER (seconds
+# since the epoch, around the screenshot), give or take one.
+clock_shows_between() {
+    local t
+    for t in $(seq $(($2 - 1)) $(($3 + 1))); do
+        [ "$(date -d "@$t" +%H:%M:%S)" = "$1" ] && return 0
+    done
+    fail "clock shows $1 at $(date -d "@$2" +%T)"
+}
+
+# The frame's top-left of window WID, as the program stores it.
 frame_at() {
     local x y fl ft
     read -r x y _ < <(window_geometry "$WID")

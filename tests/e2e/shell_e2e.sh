@@ -34,11 +34,7 @@ shown=$("$ledcheck" "$artifacts/vantick-e2e.png" "$x" "$y") || fail "no clock re
 read -r clock menuSeen <<<"$shown"
 echo "clock shows $clock, menu bar $menuSeen pixels"
 [ "$menuSeen" -eq "$menu" ] || fail "clock found $menuSeen below the window top, expected $menu"
-ok=0
-for t in $(seq $((before - 1)) $((after + 1))); do
-    [ "$(date -d "@$t" +%H:%M:%S)" = "$clock" ] && ok=1
-done
-[ $ok -eq 1 ] || fail "clock shows $clock at $(date -d "@$before" +%T)"
+clock_shows_between "$clock" "$before" "$after"
 
 # Exit from the keyboard, answered Yes.
 exit_by_menu "$artifacts/vantick-e2e-exit.png"

@@ -66,8 +66,10 @@ public:
 
 class FakeScreen : public IScreen {
 public:
-    CSize PrimarySize() const override { return size; }
-    CSize size{1024, 768};
+    CRect PrimaryRect() const override { return primary; }
+    bool PlacesWindows() const override { return placesWindows; }
+    CRect primary{0, 0, 1024, 768};
+    bool placesWindows = true;
 };
 
 // Records what the program asks the sound output to do.

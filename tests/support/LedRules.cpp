@@ -1,5 +1,7 @@
 #include "LedRules.h"
 
+#include <array>
+
 namespace led {
 
 std::string SegmentsOf(int digit) {
@@ -96,13 +98,21 @@ bool SamePixels(const QImage& a, const QImage& b, std::string* difference) {
 }
 
 int ReadDigit(const QImage& image, int cellX, int cellY) {
+    // Worked out once: a screenshot is searched for readouts cell by cell.
+    static const auto lit = [] {
+        std::array<std::array<bool, kDigitWidth * kGlyphHeight>, 10> table{};
+        for (int digit = 0; digit <= 9; ++digit)
+            for (int y = 0; y < kGlyphHeight; ++y)
+                for (int x = 0; x < kDigitWidth; ++x)
+                    table[digit][y * kDigitWidth + x] = GlyphPixelLit(digit, x, y);
+        return table;
+    }();
     for (int digit = 0; digit <= 9; ++digit) {
         bool same = true;
         for (int y = 0; y < kGlyphHeight && same; ++y)
-            for (int x = 0; x < kDigitWidth && same; ++x) {
-                const bool lit = image.pixel(cellX + x, cellY + y) == kAmber;
-                same = lit == GlyphPixelLit(digit, x, y);
-            }
+            for (int x = 0; x < kDigitWidth && same; ++x)
+                same = (image.pixel(cellX + x, cellY + y) == kAmber) ==
+                       lit[digit][y * kDigitWidth + x];
         if (same)
             return digit;
     }
