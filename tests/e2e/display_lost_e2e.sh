@@ -87,8 +87,8 @@ done
 [ -s "$home/.cache/vantick/font-fit" ] || fail "Wayland: no window was built"
 kill "$WESTON_PID"
 expect_lost_display_end Wayland
-# Wayland gives no position; the options are the ones loaded.
-settings "$home/expected" alarm=0 continue=1 hour=1 quarter=0 top=N left=N >/dev/null
-cmp -s <(sed -E 's/^(top|left)=[0-9]+$/\1=N/' "$ini") "$home/expected/.config/vantick/vantick.ini" ||
+# Wayland gives no position: the one read (the first start's) is written back.
+settings "$home/expected" alarm=0 continue=1 hour=1 quarter=0 top=100 left=220 >/dev/null
+cmp -s "$ini" "$home/expected/.config/vantick/vantick.ini" ||
     fail "Wayland: wrote $(cat -A "$ini")"
 echo "PASS"
