@@ -39,19 +39,7 @@ parec -d vantick_e2e.monitor --raw --format=s16le --rate=44100 --channels=1 \
     >"$pulse/recorded.raw" 2>"$pulse/parec.log" &
 REC_PID=$!
 start_vantick "$vantick"
-read -r wx wy _ wh < <(window_geometry "$WID")
-cx=$wx cy=$((wy + wh - 250))
-click() {
-    xdotool mousemove --sync $((cx + $1)) $((cy + $2)) click 1
-    sleep 0.2
-}
-xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sync "$WID"
-click 53 162  # count down
-click 186 161 # seconds
-xdotool key ctrl+a
-xdotool type --delay 80 2
-sleep 0.3
-click 315 115 # START
+start_countdown 2
 box=$(find_window '^Message$') || fail "no Time is up! message"
 # The alarm lasts a second; it plays once ("continuous" is off).
 sleep 2
@@ -93,7 +81,6 @@ print(f"{good} of {len(loud)} loud pieces have the alarm's waveform; "
 if not loud or good < 0.8 * len(loud) or not 0.75 < ratio < 1.33:
     sys.exit("the recording is not the alarm")
 PY
-xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-xdotool key Return
+answer_time_is_up "$box"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "PASS"
