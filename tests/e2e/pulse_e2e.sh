@@ -35,14 +35,22 @@ pactl info >/dev/null 2>&1 || { sed 's/^/  pulseaudio: /' "$pulse/server.log" >&
 
 start_desktop
 trap stop_pulse EXIT
-parec -d vantick_e2e.monitor --raw --format=s16le --rate=44100 --channels=1 \
+parec -d vantick_e2e.monitor --latency-msec=20 --raw --format=s16le --rate=44100 --channels=1 \
     >"$pulse/recorded.raw" 2>"$pulse/parec.log" &
 REC_PID=$!
 start_vantick "$vantick"
 start_countdown 2
 box=$(find_window '^Message$') || fail "no Time is up! message"
-# The alarm lasts a second; it plays once ("continuous" is off).
-sleep 2
+# The alarm lasts a second and plays once ("continuous" is off); a loaded machine can start it
+# late and hand on the recording late, so wait until 2 s follow its first loud sample.
+for _ in $(seq 60); do
+    python3 -c '
+import array, sys
+rec = array.array("h", open(sys.argv[1], "rb").read())
+first = next((i for i, s in enumerate(rec) if abs(s) > 4000), None)
+sys.exit(0 if first is not None and len(rec) - first > 2 * 44100 else 1)' "$pulse/recorded.raw" && break
+    sleep 0.5
+done
 kill "$REC_PID"
 wait "$REC_PID" 2>/dev/null
 REC_PID=
