@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 
+#include "WinApp.h"
+
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
@@ -33,7 +35,7 @@ public:
         if (!Connected())
             return;
         QDBusMessage notify = Call("Notify");
-        const QString appId = QLatin1String(DesktopNotifications::kAppId);
+        const QString appId = QLatin1String(kApplicationId);  // its icon and desktop entry
         // Never expires by itself: it is withdrawn when it has served.
         notify << QStringLiteral("Vantick") << 0u << appId << summary << body << QStringList()
                << QVariantMap{{QStringLiteral("desktop-entry"), appId}} << 0;

@@ -20,9 +20,6 @@ public:
     int Show(const CString& summary, const CString& body) override;
     void Withdraw(int note) override;
 
-    // The application id: the notes' icon and the desktop entry they belong to.
-    static constexpr const char* kAppId = "io.github.vantick.Vantick";
-
 private:
     QString m_busAddress;
     QThread* m_thread = nullptr;

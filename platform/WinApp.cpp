@@ -116,7 +116,7 @@ void AfxConfigureToolkit() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Vantick"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vantick.Vantick"));
+    QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
 }
 
 int AfxWinMain(int argc, char** argv) {

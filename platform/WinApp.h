@@ -24,6 +24,9 @@ public:
 CWinApp* AfxGetApp();
 const char* AfxGetAppName();
 
+// The application id: the desktop entry, the icons and the desktop's notifications use it.
+constexpr const char* kApplicationId = "io.github.vantick.Vantick";
+
 // The toolkit settings the program is drawn with; the tests use them too.
 void AfxConfigureToolkit();
 
