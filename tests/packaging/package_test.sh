@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` and `cpack -G DEB` put the same files in place, and what the desktop and
 # Debian's tools read is valid: the desktop file, the AppStream metadata, the icons' sizes, the
-# man page, the copyright file.
+# man page, the copyright file; and the program is hardened as Debian's own packages are.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -uo pipefail
 build=$1 source=$2 version=$3
@@ -35,6 +35,30 @@ readelf -d "$usr/bin/vantick" | grep -q 'NEEDED.*libSDL2' && fail "the program l
 # The installed program looks for its sounds where the install put them.
 env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/vantick" --help | grep -qxF "  $usr/share/vantick" ||
     fail "the installed program does not look in $usr/share/vantick"
+
+# Hardened as Debian builds its packages: hardening-check finds no "no". Where the C library's
+# start files carry no control-flow protection mark (Debian 12's), the linker leaves it off any
+# program; then every object of ours must carry it, so that the mark comes once they do.
+command -v hardening-check >/dev/null || fail "no hardening-check (devscripts)"
+cet_marked() { readelf -n "$1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; }
+report=$(hardening-check "$usr/bin/vantick" 2>&1)
+echo "$report"
+grep -qE '^ [^:]+: yes' <<<"$report" || fail "hardening-check reported nothing"
+while IFS= read -r line; do
+    [[ "$line" == *"Control flow integrity: no"* ]] || fail "hardening-check:$line"
+    cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    unmarked=()
+    for start in Scrt1.o crti.o crtn.o; do
+        cet_marked "$("$cxx" -print-file-name=$start)" || unmarked+=("$start")
+    done
+    [ ${#unmarked[@]} -gt 0 ] || fail "hardening-check:$line"
+    mapfile -t objects < <(find "$build/CMakeFiles" -name '*.o')
+    [ ${#objects[@]} -gt 0 ] || fail "no objects of the program in $build/CMakeFiles"
+    for object in "${objects[@]}"; do
+        cet_marked "$object" || fail "$object is built without control-flow protection"
+    done
+    echo "Control flow integrity: every object of the program has it; ${unmarked[*]} do not"
+done < <(grep -E '^ [^:]+: no' <<<"$report")
 
 for size in "${sizes[@]}"; do
     icon=$usr/share/icons/hicolor/${size}x$size/apps/$id.png
