@@ -2,14 +2,18 @@
 // SdlSoundOutput: each sound N times on a closed device (as a chime finds it: the device
 // closes when quiet) and N times on an open one. Without a sound device, SDL's dummy driver.
 // Usage: vantick_sound_latency N FILE.WAV...
-// Prints one line per sound and kind, then "sound-latency-max-median-ms X"; exit status 2
-// when nothing could be measured.
+// Then a long sound made here (60 s, 44.1 kHz, 16-bit stereo, so it is resampled): how long
+// Play holds its caller and how long until its first sample.
+// Prints one line per sound and kind, then "sound-latency-max-median-ms X" (of the files);
+// exit status 2 when nothing could be measured.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -37,6 +41,35 @@ std::optional<double> PlayOnce(SdlSoundOutput& output, const QByteArray& image) 
     if (!PumpUntil([&] { return bool(latency = output.LastStartLatency()); }))
         return std::nullopt;
     return std::chrono::duration<double, std::milli>(*latency).count();
+}
+
+// A sine at 440 Hz: a WAVE file image of `seconds` at 44.1 kHz, 16-bit stereo.
+QByteArray LongSound(int seconds) {
+    constexpr int kRate = 44100;
+    const std::uint32_t dataBytes = std::uint32_t(seconds) * kRate * 4;
+    QByteArray b;
+    auto put = [&b](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.append(char(v >> (8 * i)));
+    };
+    b.append("RIFF");
+    put(36 + dataBytes, 4);
+    b.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(2, 2);
+    put(kRate, 4);
+    put(kRate * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    b.append("data");
+    put(dataBytes, 4);
+    b.reserve(b.size() + qsizetype(dataBytes));
+    for (int i = 0; i < seconds * kRate; ++i) {
+        const auto v = std::uint16_t(std::int16_t(8000 * std::sin(2 * M_PI * 440 * i / kRate)));
+        put(v, 2);
+        put(v, 2);
+    }
+    return b;
 }
 
 struct Figures {
@@ -121,6 +154,27 @@ int main(int argc, char** argv) {
             worstMedian = std::max(worstMedian, s.median);
         }
     }
+    const QByteArray longSound = LongSound(60);
+    std::vector<double> held, sounded;
+    for (int k = 0; k < std::min(n, 5); ++k) {
+        const auto before = std::chrono::steady_clock::now();
+        const bool played = output->Play(longSound.constData(), false);
+        held.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+                .count());
+        std::optional<std::chrono::nanoseconds> latency;
+        if (!played || !PumpUntil([&] { return bool(latency = output->LastStartLatency()); })) {
+            std::fprintf(stderr, "sound latency: the long sound did not play\n");
+            return 2;
+        }
+        sounded.push_back(std::chrono::duration<double, std::milli>(*latency).count());
+        output->Stop();
+    }
+    const Figures h = Summarize(held), s = Summarize(sounded);
+    std::printf(
+        "60 s 44.1 kHz stereo: Play returns after median %.2f ms (max %.2f), first "
+        "sample after median %.2f ms (max %.2f)  (%d plays)\n",
+        h.median, h.max, s.median, s.max, s.count);
     std::printf("sound-latency-max-median-ms %.2f\n", worstMedian);
     return 0;
 }

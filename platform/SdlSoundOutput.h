@@ -4,9 +4,12 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "Services.h"
@@ -14,7 +17,9 @@
 // The sound output on SDL's audio subsystem; SDL's environment variables choose the driver
 // (SDL_AUDIODRIVER, and SDL_DISKAUDIOFILE for the disk driver the tests read). The device
 // opens on a play and closes once it has been quiet for a while, as an open device wakes the
-// process every buffer; when it cannot open, every play fails quietly.
+// process every buffer; when it cannot open, every play fails quietly. A play checks the
+// image's header at once and decodes it on a thread of the output's own, so that a long sound
+// does not hold the caller; the sound before it stops at once.
 // Only this file's implementation speaks to SDL.
 class SdlSoundOutput : public ISoundOutput {
 public:
@@ -40,8 +45,13 @@ public:
     bool IsDeviceOpen() const { return m_state == State::Open; }
     // How long the device stays open with nothing to play.
     void SetQuietTime(int ms) { m_quietMs = ms; }
-    // From the last Play that sounded to the audio thread taking its first sample; none
-    // before that sample is taken. For the bench: two clock reads, no allocation.
+    // While held, a decoded sound waits before it replaces the silence: tests use it to see
+    // what happens while a decode is under way.
+    void HoldDecodedSounds(bool hold);
+    bool HoldsADecodedSound();
+    // From the last Play that was accepted to the audio thread taking the first sample of its
+    // decoded sound; none before that sample is taken, or when the decode failed. For the bench:
+    // two clock reads, no allocation.
     std::optional<std::chrono::nanoseconds> LastStartLatency() const {
         const std::int64_t ns = m_startLatencyNs.load(std::memory_order_acquire);
         if (ns < 0)
@@ -52,15 +62,39 @@ public:
 private:
     enum class State { Closed, Open, Unavailable };
 
+    using TimePoint = std::chrono::steady_clock::time_point;
+    struct Job {
+        const void* image = nullptr;
+        std::size_t length = 0;
+        bool loop = false;
+        TimePoint called;
+        std::uint64_t generation = 0;
+        std::uint16_t sdlFormat = 0;
+        DeviceFormat format;
+    };
+
     bool Open();
     void Close();
-    // Closes the device once the sound, and the quiet time after it, are over.
-    void CloseWhenQuiet(std::size_t soundBytes);
-    bool Decode(const void* image, std::vector<std::uint8_t>& out) const;
-    void Swap(std::vector<std::uint8_t>& sound, bool loop,
-              std::chrono::steady_clock::time_point called = {});
+    // Arms the check that closes the device once the sound and the quiet time after it are over.
+    void CloseWhenQuiet(int ms);
+    void QuietCheck();
+    void Decoder();
+    bool Decode(const Job& job, std::vector<std::uint8_t>& out);
+    void Swap(std::vector<std::uint8_t>& sound, bool loop, TimePoint called = {});
     static void Mix(void* self, std::uint8_t* out, int length);
 
+    // Under m_mutex (taken before the device's lock), between the caller and the decoder.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_decoder;
+    std::optional<Job> m_job;        // waiting for the decoder
+    std::uint64_t m_generation = 0;  // of the latest Play or Stop: older decodes never play
+    bool m_decoding = false;         // the latest Play has not sounded or failed yet
+    bool m_readingImage = false;     // the decoder reads a caller's image
+    bool m_hold = false;
+    bool m_waiting = false;  // a decoded sound is held
+    bool m_exit = false;
+    TimePoint m_quietFrom = TimePoint::max();  // when the sound ends; max: looped or never
     State m_state = State::Closed;
     bool m_audioReady = false;  // SDL's audio subsystem is up
     std::uint32_t m_device = 0;

@@ -19,8 +19,10 @@ constexpr Uint16 kBufferFrames = 512;
 // No file the program loads is larger (see CWave::Load); a larger claim is a broken header.
 constexpr std::size_t kMaxImage = 0x7FFFFFFF;
 // Under any rate sounds are made at. Decoding costs time and memory in proportion to the
-// sound's length, on the caller's thread, and a few bytes at a few hertz last for minutes.
+// sound's length, and a few bytes at a few hertz last for minutes.
 constexpr int kMinRate = 1000;
+// How often, in ms, the quiet timer looks again while a sound is decoded.
+constexpr int kDecodeLook = 20;
 
 std::uint32_t Le32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -40,21 +42,65 @@ std::size_t ImageLength(const unsigned char* p) {
     return length <= kMaxImage ? length : 0;
 }
 
-// Every chunk lies within the image (a last odd chunk may lack its pad byte), so no chunk
-// size makes the decoder reach past the end or allocate for data that is not there.
-bool ChunksFit(const unsigned char* p, std::size_t length) {
+std::uint16_t Le16(const unsigned char* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+// What a header alone tells of an image, so that a play can report at once whether it sounds:
+// every chunk lies within the image (a last odd chunk may lack its pad byte), so no chunk
+// size makes the decoder reach past the end or allocate for data that is not there; a format
+// chunk before the data names an encoding SDL decodes, at a rate sounds are made at. What
+// only the decoder finds (a broken ADPCM block layout) plays nothing later.
+bool Playable(const unsigned char* p, std::size_t length) {
     if (length < 12 || std::memcmp(p + 8, "WAVE", 4) != 0)
         return false;
+    const unsigned char* format = nullptr;
+    std::size_t formatSize = 0;
+    bool data = false;
     std::size_t at = 12;
     while (length - at >= 8) {
         const std::size_t size = Le32(p + at + 4);
         if (size > length - at - 8)
             return false;
+        if (std::memcmp(p + at, "fmt ", 4) == 0 && !format) {
+            format = p + at + 8;
+            formatSize = size;
+        } else if (std::memcmp(p + at, "data", 4) == 0 && format) {
+            data = true;
+        }
         at += 8 + size;
         if (size % 2 == 1 && at < length)
             ++at;
     }
-    return true;
+    if (!data || formatSize < 16)
+        return false;
+    std::uint16_t tag = Le16(format);
+    if (tag == 0xFFFE && formatSize >= 26)  // extensible: the sub-format's tag
+        tag = Le16(format + 24);
+    const unsigned channels = Le16(format + 2);
+    const std::uint32_t rate = Le32(format + 4);
+    const unsigned bits = Le16(format + 14);
+    bool encoding = false;
+    switch (tag) {
+        case 0x0001:
+            encoding = bits == 8 || bits == 16 || bits == 24 || bits == 32;
+            break;
+        case 0x0003:
+            encoding = bits == 32;
+            break;
+        case 0x0006:
+        case 0x0007:
+            encoding = bits == 8;
+            break;
+        case 0x0002:
+        case 0x0011:
+            encoding = true;
+            break;  // the decoder checks the block layout
+        default:
+            break;
+    }
+    return encoding && channels >= 1 && channels <= 255 && rate >= std::uint32_t(kMinRate) &&
+           rate <= INT_MAX;
 }
 
 // alsa-lib, which SDL tries when there is no sound server, reports a machine without a sound
@@ -72,12 +118,15 @@ void QuietAlsa() {
 
 // SDL and the sound servers' client libraries it brings are loaded on the first play: they are
 // a good part of the start-up time and of the memory of a clock that may never sound.
-#define VANTICK_SDL_FUNCTIONS(X)                                                                \
-    X(SDL_SetHintWithPriority)                                                                  \
-    X(SDL_InitSubSystem)                                                                        \
-    X(SDL_QuitSubSystem) X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice) X(SDL_PauseAudioDevice) \
-        X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW) \
-            X(SDL_FreeWAV) X(SDL_BuildAudioCVT) X(SDL_ConvertAudio)
+#define VANTICK_SDL_FUNCTIONS(X)                                                            \
+    X(SDL_SetHintWithPriority)                                                              \
+    X(SDL_InitSubSystem)                                                                    \
+    X(SDL_QuitSubSystem)                                                                    \
+    X(SDL_OpenAudioDevice)                                                                  \
+    X(SDL_CloseAudioDevice)                                                                 \
+    X(SDL_PauseAudioDevice)                                                                 \
+    X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW) \
+        X(SDL_FreeWAV) X(SDL_BuildAudioCVT) X(SDL_ConvertAudio)
 
 struct SdlLibrary {
 #define VANTICK_SDL_POINTER(f) decltype(&::f) f = nullptr;
@@ -105,6 +154,14 @@ const SdlLibrary* Sdl() {
 }  // namespace
 
 SdlSoundOutput::~SdlSoundOutput() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_exit = true;
+        m_job.reset();
+    }
+    m_changed.notify_all();
+    if (m_decoder.joinable())
+        m_decoder.join();  // a decode under way ends first: it never plays
     delete m_quiet.data();
     Close();
     if (m_audioReady)
@@ -112,6 +169,7 @@ SdlSoundOutput::~SdlSoundOutput() {
 }
 
 void SdlSoundOutput::Close() {
+    const std::lock_guard lock(m_mutex);
     if (m_state != State::Open)
         return;
     Sdl()->SDL_CloseAudioDevice(m_device);  // joins the audio thread
@@ -120,24 +178,40 @@ void SdlSoundOutput::Close() {
     m_state = State::Closed;
 }
 
-void SdlSoundOutput::CloseWhenQuiet(std::size_t soundBytes) {
+void SdlSoundOutput::CloseWhenQuiet(int ms) {
     if (!m_quiet && QCoreApplication::instance()) {
         m_quiet = new QTimer(QCoreApplication::instance());
         m_quiet->setSingleShot(true);
-        QObject::connect(m_quiet, &QTimer::timeout, m_quiet, [this] { Close(); });
+        QObject::connect(m_quiet, &QTimer::timeout, m_quiet, [this] { QuietCheck(); });
     }
-    if (!m_quiet)
-        return;
-    const int frameBytes = m_format.channels * m_format.bitsPerSample / 8;
-    const long long soundMs =
-        frameBytes > 0 ? (long long)(soundBytes / std::size_t(frameBytes)) * 1000 / m_format.rate
-                       : 0;
-    m_quiet->start(int(std::min<long long>(soundMs + m_quietMs, INT_MAX)));
+    if (m_quiet)
+        m_quiet->start(std::max(ms, 0));
+}
+
+// How long a sound lasts is known only once decoded, so the timer looks again until then.
+void SdlSoundOutput::QuietCheck() {
+    std::chrono::milliseconds left;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_decoding) {
+            CloseWhenQuiet(std::max(m_quietMs, kDecodeLook));
+            return;
+        }
+        if (m_quietFrom == TimePoint::max())
+            return;  // a loop: the Stop that ends it looks again
+        left = std::chrono::ceil<std::chrono::milliseconds>(
+            m_quietFrom + std::chrono::milliseconds(m_quietMs) - std::chrono::steady_clock::now());
+    }
+    if (left.count() > 0)
+        CloseWhenQuiet(int(std::min<long long>(left.count(), INT_MAX)));
+    else
+        Close();
 }
 
 bool SdlSoundOutput::Open() {
     if (m_state != State::Closed)
         return m_state == State::Open;
+    const std::lock_guard lock(m_mutex);
     m_state = State::Unavailable;
     if (!Sdl())
         return false;
@@ -171,25 +245,26 @@ bool SdlSoundOutput::Open() {
     return true;
 }
 
-bool SdlSoundOutput::Decode(const void* image, std::vector<std::uint8_t>& out) const {
-    const auto* bytes = static_cast<const unsigned char*>(image);
-    const std::size_t length = ImageLength(bytes);
-    if (length == 0 || !ChunksFit(bytes, length))
-        return false;
-    SDL_RWops* source = Sdl()->SDL_RWFromConstMem(image, int(length));
-    if (!source)
-        return false;
+// Reads the caller's image only while m_readingImage is set, which Stop waits out.
+bool SdlSoundOutput::Decode(const Job& job, std::vector<std::uint8_t>& out) {
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 size = 0;
-    if (!Sdl()->SDL_LoadWAV_RW(source, 1, &spec, &samples, &size))
+    bool loaded = false;
+    if (SDL_RWops* source = Sdl()->SDL_RWFromConstMem(job.image, int(job.length)))
+        loaded = Sdl()->SDL_LoadWAV_RW(source, 1, &spec, &samples, &size) != nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_readingImage = false;
+    }
+    m_changed.notify_all();
+    if (!loaded)
         return false;
     SDL_AudioCVT cvt{};
     const int conversion =
-        Sdl()->SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, m_sdlFormat,
-                                 Uint8(m_format.channels), m_format.rate);
-    bool ok = spec.freq >= kMinRate && conversion >= 0 &&
-              std::uint64_t(size) * unsigned(cvt.len_mult) <= INT_MAX;
+        Sdl()->SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, job.sdlFormat,
+                                 Uint8(job.format.channels), job.format.rate);
+    bool ok = conversion >= 0 && std::uint64_t(size) * unsigned(cvt.len_mult) <= INT_MAX;
     if (ok) {
         try {
             out.assign(samples, samples + size);
@@ -212,9 +287,46 @@ bool SdlSoundOutput::Decode(const void* image, std::vector<std::uint8_t>& out) c
     return true;
 }
 
+void SdlSoundOutput::Decoder() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_exit || m_job; });
+        if (m_exit)
+            return;
+        const Job job = *m_job;
+        m_job.reset();
+        m_readingImage = true;
+        lock.unlock();
+        std::vector<std::uint8_t> sound;
+        const bool ok = Decode(job, sound);
+        lock.lock();
+        m_waiting = m_hold;
+        m_changed.wait(lock, [this] { return !m_hold || m_exit; });
+        m_waiting = false;
+        if (m_exit)
+            return;
+        // A decode that a Play or Stop superseded meanwhile never plays, not even its tail.
+        if (job.generation == m_generation && m_state == State::Open) {
+            m_decoding = false;
+            const auto now = std::chrono::steady_clock::now();
+            const long long frames =
+                ok ? (long long)sound.size() / (job.format.channels * job.format.bitsPerSample / 8)
+                   : 0;
+            m_quietFrom = job.loop && frames > 0
+                              ? TimePoint::max()
+                              : now + std::chrono::milliseconds(frames * 1000 / job.format.rate);
+            if (frames > 0)
+                Swap(sound, job.loop, job.called);
+        }
+        // What is left (the old sound or a superseded one) is freed outside the lock.
+        lock.unlock();
+        sound = {};
+        lock.lock();
+    }
+}
+
 // The old sound leaves the audio thread under the lock and is freed after it.
-void SdlSoundOutput::Swap(std::vector<std::uint8_t>& sound, bool loop,
-                          std::chrono::steady_clock::time_point called) {
+void SdlSoundOutput::Swap(std::vector<std::uint8_t>& sound, bool loop, TimePoint called) {
     Sdl()->SDL_LockAudioDevice(m_device);
     m_sound.swap(sound);
     m_position = 0;
@@ -226,21 +338,41 @@ void SdlSoundOutput::Swap(std::vector<std::uint8_t>& sound, bool loop,
     Sdl()->SDL_UnlockAudioDevice(m_device);
 }
 
+bool SdlSoundOutput::HoldsADecodedSound() {
+    const std::lock_guard lock(m_mutex);
+    return m_waiting;
+}
+
+void SdlSoundOutput::HoldDecodedSounds(bool hold) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_hold = hold;
+    }
+    m_changed.notify_all();
+}
+
 bool SdlSoundOutput::Play(const void* image, bool loop) {
     const auto called = std::chrono::steady_clock::now();
     if (!Open())
         return false;
-    std::vector<std::uint8_t> sound;
-    if (!Decode(image, sound)) {
+    const auto* bytes = static_cast<const unsigned char*>(image);
+    const std::size_t length = ImageLength(bytes);
+    if (length == 0 || !Playable(bytes, length)) {
         Stop();
         return false;
     }
-    const std::size_t bytes = sound.size();
-    Swap(sound, loop, called);
-    if (loop && m_quiet)
-        m_quiet->stop();
-    else if (!loop)
-        CloseWhenQuiet(bytes);
+    std::vector<std::uint8_t> old;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_job = Job{image, length, loop, called, ++m_generation, m_sdlFormat, m_format};
+        m_decoding = true;
+        Swap(old, false);
+        m_startLatencyNs.store(-1, std::memory_order_release);  // until the new sound's
+        if (!m_decoder.joinable())
+            m_decoder = std::thread([this] { Decoder(); });
+    }
+    m_changed.notify_all();
+    CloseWhenQuiet(m_quietMs);
     return true;
 }
 
@@ -248,8 +380,16 @@ void SdlSoundOutput::Stop() {
     if (m_state != State::Open)
         return;
     std::vector<std::uint8_t> none;
-    Swap(none, false);
-    CloseWhenQuiet(0);
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_generation;
+        m_job.reset();
+        m_decoding = false;
+        m_quietFrom = std::chrono::steady_clock::now();
+        Swap(none, false);
+        m_changed.wait(lock, [this] { return !m_readingImage; });
+    }
+    CloseWhenQuiet(m_quietMs);
 }
 
 void SdlSoundOutput::Mix(void* self, std::uint8_t* out, int length) {

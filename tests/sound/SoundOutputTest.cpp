@@ -227,6 +227,16 @@ protected:
         EXPECT_EQ(f.bufferFrames, kBuffer);
     }
 
+    // The first sound at or after frame `from` is `sound`, once, and silence follows.
+    void ExpectPlayedOnce(std::size_t from, const Frames& sound) const {
+        const std::size_t start = WaitForSound(from);
+        ASSERT_NE(start, SIZE_MAX);
+        ASSERT_TRUE(WaitForFrames(start + sound.size() + kSettle));
+        const Frames written = Written();
+        EXPECT_TRUE(PlaysAt(written, start, sound));
+        EXPECT_TRUE(SilentFrom(written, start + sound.size()));
+    }
+
     // Plays the image looped and returns once it sounds: its first frame's index.
     std::size_t StartLoop(const Bytes& image) {
         const std::size_t before = FramesWritten();  // the sound may be written at once
@@ -258,12 +268,7 @@ TEST_F(SoundOutputTest, ASinglePlayWritesTheSamplesOnceThenSilence) {
     const Bytes image = Pcm16(kA);
     ASSERT_TRUE(Output().Play(image.data(), false));
     ExpectDiskFormat();
-    const std::size_t start = WaitForSound();
-    ASSERT_NE(start, SIZE_MAX);
-    ASSERT_TRUE(WaitForFrames(start + kA.size() + kSettle));
-    const Frames written = Written();
-    EXPECT_TRUE(PlaysAt(written, start, FromMono(kA)));
-    EXPECT_TRUE(SilentFrom(written, start + kA.size()));
+    ExpectPlayedOnce(0, FromMono(kA));
 }
 
 TEST_F(SoundOutputTest, ALoopRepeatsUntilStopAndNothingOfItFollows) {
@@ -310,8 +315,8 @@ TEST_F(SoundOutputTest, ASinglePlayCutsOffALoopForGood) {
     const Frames written = Written();
     const std::size_t end = LoopEnd(written, start, FromMono(kA));
     EXPECT_LE(end, played + kQueued);
-    EXPECT_TRUE(PlaysAt(written, end, FromMono(kB))) << "B follows A at once";
-    EXPECT_TRUE(SilentFrom(written, end + kB.size())) << "and A never comes back";
+    // B follows once decoded, with silence until then, and A never comes back.
+    ExpectPlayedOnce(end, FromMono(kB));
 }
 
 TEST_F(SoundOutputTest, CWaveAndPlaySoundAStopTheOneSoundFromAnyPlayer) {
@@ -416,6 +421,86 @@ TEST_F(SoundOutputTest, AnImageThatCannotPlayGivesNoSoundAndStopsTheLoop) {
     EXPECT_FALSE(wave.Play(FALSE)) << "a zero-length file";
     const Bytes lowest = patched(24, 1000);
     EXPECT_TRUE(Output().Play(lowest.data(), false)) << "the lowest rate that plays";
+
+    // More samples in an ADPCM block than it has room for: only the decoder finds out. The
+    // play is reported, nothing sounds, and the device still closes once quiet.
+    SCOPED_TRACE("a block layout only the decoder refuses");
+    Output().SetQuietTime(100);
+    const Bytes layout =
+        Wave({.tag = 0x11, .bits = 4, .blockAlign = 36, .extra = {200, 0}}, Bytes(72, 0x11));
+    const std::size_t start = StartLoop(loop);
+    EXPECT_TRUE(Output().Play(layout.data(), false));
+    ExpectLoopStopped(start, a, FramesWritten());
+    EXPECT_TRUE(PumpUntil([&] { return !Output().IsDeviceOpen(); }));
+}
+
+// Decoding happens off the caller's thread: held there, the new sound cannot have come from
+// Play itself, and the one before it is already gone.
+TEST_F(SoundOutputTest, PlayReturnsBeforeTheDecodeAndTheOldSoundStopsAtOnce) {
+    const Bytes a = Pcm16(kA);
+    const Bytes b = Pcm16(kB);
+    Output().SetQuietTime(0);
+    const std::size_t start = StartLoop(a);
+    Output().HoldDecodedSounds(true);
+    ASSERT_TRUE(Output().Play(b.data(), false));
+    PumpEvents(50);
+    EXPECT_TRUE(Output().IsDeviceOpen()) << "a sound still decoded is no quiet";
+    const std::size_t played = FramesWritten();
+    ExpectLoopStopped(start, FromMono(kA), played);  // and B waits for its decode
+
+    const std::size_t released = FramesWritten();
+    Output().HoldDecodedSounds(false);
+    ExpectPlayedOnce(released, FromMono(kB));
+}
+
+// A decode that a Stop or a newer Play overtook while it ran never sounds, even once
+// finished: all is silent when the device has closed.
+TEST_F(SoundOutputTest, ASupersededDecodeNeverPlays) {
+    const Bytes a = Pcm16(kA);
+    const Bytes b = Pcm16(kB);
+    const Bytes failsLate =
+        Wave({.tag = 0x11, .bits = 4, .blockAlign = 36, .extra = {200, 0}}, Bytes(72, 0x11));
+    struct Case {
+        const char* name;
+        const Bytes* next;  // played while A's decode waits; null: a Stop
+    };
+    const Case cases[] = {
+        {"Stop", nullptr},
+        {"a newer Play", &b},
+        {"a newer Play that only the decoder refuses", &failsLate},
+    };
+    Output().SetQuietTime(100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Output().HoldDecodedSounds(true);
+        ASSERT_TRUE(Output().Play(a.data(), true));  // opens the device: a new file
+        ASSERT_TRUE(WaitUntil([&] { return Output().HoldsADecodedSound(); })) << "A decoded";
+        if (c.next)
+            ASSERT_TRUE(Output().Play(c.next->data(), false));
+        else
+            Output().Stop();
+        Output().HoldDecodedSounds(false);
+        ASSERT_TRUE(PumpUntil([&] { return !Output().IsDeviceOpen(); }));
+        const Frames written = Written();
+        std::size_t quiet = 0;
+        if (c.next == &b) {
+            quiet = LoopEnd(written, 0, Frames(1));
+            EXPECT_TRUE(PlaysAt(written, quiet, FromMono(kB))) << "B comes first";
+            quiet += kB.size();
+        }
+        EXPECT_TRUE(SilentFrom(written, quiet)) << "A never sounds";
+    }
+}
+
+// The decoder holds a sound when the output goes: the output still goes, and nothing plays.
+TEST_F(SoundOutputTest, TheOutputGoesWhileADecodeWaits) {
+    const Bytes a = Pcm16(kA);
+    Output().HoldDecodedSounds(true);
+    ASSERT_TRUE(Output().Play(a.data(), true));
+    ASSERT_TRUE(WaitForFrames(FramesWritten() + kSettle));
+    Services::SetSoundOutput(nullptr);
+    m_output.reset();
+    EXPECT_TRUE(SilentFrom(Written(), 0));
 }
 
 TEST_F(SoundOutputTest, EachEncodingSdlDecodesPlays) {
@@ -477,12 +562,7 @@ TEST_F(SoundOutputTest, EachEncodingSdlDecodesPlays) {
         SCOPED_TRACE(c.name);
         const std::size_t from = FramesWritten();
         ASSERT_TRUE(Output().Play(c.image.data(), false));
-        const std::size_t start = WaitForSound(from);
-        ASSERT_NE(start, SIZE_MAX);
-        ASSERT_TRUE(WaitForFrames(start + c.expected.size() + kSettle));
-        const Frames written = Written();
-        EXPECT_TRUE(PlaysAt(written, start, c.expected));
-        EXPECT_TRUE(SilentFrom(written, start + c.expected.size()));
+        ExpectPlayedOnce(from, c.expected);
     }
 
     // Another rate is resampled: the same level, for the same time.
