@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "platform/SpinButtonCtrl.h"
 #include "platform/WinApp.h"
+#include "timer/Stamp.h"
 
 namespace {
 
@@ -134,8 +135,11 @@ void CTimerDlg::OnTimer(UINT_PTR) {
     DrawClock();
     const bool newSecond = m_bNewSecond;
     DrawTimer();
-    if (m_bRunning)
-        RecomputeTimerValue();
+    LONGLONG stamp = 0;
+    if (m_bRunning) {
+        stamp = StampTenths();
+        RecomputeTimerValue(stamp);
+    }
     if (CountdownHasEnded()) {
         m_nTimerValue = 0;  // a late tick may have stepped past it: the end shows 0
         TimeUp();
@@ -146,10 +150,15 @@ void CTimerDlg::OnTimer(UINT_PTR) {
         m_bNewSecond = 0;
         WriteStatusText();
     }
-    // A clock lives all day on laptops. Stopped, with the colons lit and the timer showing
-    // what the next tick would draw, nothing on screen changes before the next second.
-    if (!m_bRunning && !newSecond && m_nTimerValue == drawn)
-        SleepTimerUntilNextSecond(kTickTimer);
+    // A clock lives all day on laptops. With the colons lit and the timer showing what the
+    // next tick would draw, nothing on screen changes before the next second, nor before a
+    // running timer reads its next tenth.
+    if (!newSecond && m_nTimerValue == drawn) {
+        if (m_bRunning)
+            SleepTimerUntil(kTickTimer, NextRunningChange(stamp));
+        else
+            SleepTimerUntilNextSecond(kTickTimer);
+    }
     Default();
 }
 

@@ -34,6 +34,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // What the ticks a sleeping timer skipped would have done.
+    void OnTimerCatchUp(UINT_PTR id, ULONGLONG lastTick) override;
 
     const MessageMap* GetMessageMap() const override;
 
@@ -71,7 +73,11 @@ public:
     // Clock face, timer and sound steps of the tick.
     void DrawClock();
     void DrawTimer();
-    void RecomputeTimerValue();
+    // From a stamp of StampTenths().
+    void RecomputeTimerValue(LONGLONG stamp);
+    // The tick count from which a tick may show another value of the timer running since
+    // `stamp`.
+    ULONGLONG NextRunningChange(LONGLONG stamp) const;
     void ResetTimer();
     // "Set a time first": the timer stays as it was, stopped.
     void RefuseStart();

@@ -37,6 +37,11 @@ public:
         clock_gettime(CLOCK_BOOTTIME, &ts);
         return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
     }
+    std::chrono::nanoseconds Awake() const override {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    }
 };
 
 QMessageBox::Icon IconOf(UINT type) {

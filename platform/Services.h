@@ -20,6 +20,8 @@ public:
     virtual std::tm LocalTime(std::time_t t) const = 0;
     // Time since boot: never jumps and keeps counting through a suspend.
     virtual std::chrono::nanoseconds SinceBoot() const = 0;
+    // Time the machine was awake: stands still in a suspend. Without one, SinceBoot.
+    virtual std::chrono::nanoseconds Awake() const { return SinceBoot(); }
 };
 
 struct MessageBoxRequest {

@@ -101,7 +101,7 @@ nanoseconds TickSource::BootNow() const {
     return Services::Clock().SinceBoot();
 }
 
-bool TickSource::SleepUntilNextSecond() {
+bool TickSource::SleepUntil(std::optional<nanoseconds> bootDeadline) {
     if (!m_target || !m_sleepAllowed || g_modalDepth > 0)
         return false;
     const IClock& clock = Services::Clock();
@@ -110,8 +110,11 @@ bool TickSource::SleepUntilNextSecond() {
     const auto nextSecond = std::chrono::floor<seconds>(wall) + seconds(1);
     // The first lattice tick at which the wall clock, going on with the boot clock, has
     // reached the next second: the tick a plain 50 ms lattice would draw it on.
-    const nanoseconds reached = boot + (nextSecond - wall);
-    const auto steps = (reached - m_origin + m_interval - nanoseconds(1)) / m_interval;
+    nanoseconds reached = boot + (nextSecond - wall);
+    if (bootDeadline)
+        reached = std::min(reached, *bootDeadline);
+    const auto steps = std::max((reached - m_origin + m_interval - nanoseconds(1)) / m_interval,
+                                (boot - m_origin) / m_interval + 1);
     const nanoseconds wake = m_origin + steps * m_interval;
     if (!m_handDriven) {
         m_timer.stop();
@@ -123,18 +126,36 @@ bool TickSource::SleepUntilNextSecond() {
     }
     m_wakeWall =
         wall + std::chrono::duration_cast<std::chrono::system_clock::duration>(wake - boot);
+    m_bootAhead = boot - clock.Awake();
     m_asleep = true;
     return true;
 }
 
-void TickSource::Wake() {
+void TickSource::Wake(bool due) {
     if (!m_asleep)
         return;
     m_asleep = false;
-    if (m_handDriven)
+    if (!m_handDriven) {
+        DisarmWallClockAlarm();
+        // The tick at hand runs now; the lattice goes on from the one after it.
+        RunOnLattice(due ? m_interval / 2 : nanoseconds(0));
+    }
+    CatchUp(due);
+}
+
+void TickSource::CatchUp(bool due) {
+    if (!m_target)
         return;
-    DisarmWallClockAlarm();
-    RunOnLattice(nanoseconds(0));
+    // No tick runs in a suspend: the last one a plain source delivered came before it.
+    const nanoseconds boot = BootNow();
+    const nanoseconds suspended =
+        std::max(boot - Services::Clock().Awake() - m_bootAhead, nanoseconds(0));
+    auto steps = (boot - suspended - m_origin) / m_interval;
+    if (due || m_tickPending)
+        --steps;
+    const nanoseconds last = m_origin + std::max<decltype(steps)>(steps, 0) * m_interval;
+    m_target->OnTimerCatchUp(m_id,
+                             ULONGLONG(std::chrono::duration_cast<milliseconds>(last).count()));
 }
 
 void TickSource::RunOnLattice(nanoseconds minGap) {
@@ -220,15 +241,10 @@ void TickSource::OnWallClockAlarm() {
         ::read(m_alarmFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED;
     if (!m_asleep)
         return;
-    if (clockSet) {
-        Wake();
-        return;
-    }
     // Due: this is the lattice tick, or a resume came after it.
-    m_asleep = false;
-    DisarmWallClockAlarm();
-    RunOnLattice(m_interval / 2);
-    Deliver();
+    Wake(!clockSet);
+    if (!clockSet)
+        Deliver();
 }
 
 void TickSource::WakeAll() {
@@ -262,15 +278,18 @@ void TickSource::SetSleepAllowed(bool allowed) {
 void TickSource::LatticeTickAll() {
     // A tick may make or end sources.
     const std::vector<TickSource*> sources = g_sources;
+    // A source woken by an earlier one's tick has yet to see this one.
+    for (TickSource* source : sources) source->m_tickPending = source->m_handDriven;
     for (TickSource* source : sources) {
         if (std::find(g_sources.begin(), g_sources.end(), source) == g_sources.end() ||
             !source->m_handDriven || !source->m_target)
             continue;
+        source->m_tickPending = false;
         if (source->m_asleep) {
             // What the wall-clock alarm does: due once the wall clock reaches the deadline.
             if (Services::Clock().Now() < source->m_wakeWall)
                 continue;
-            source->m_asleep = false;
+            source->Wake(true);
         }
         source->Deliver();
     }

@@ -2,10 +2,12 @@
 
 // Turns Qt timers into the program's tick, on a lattice of whole intervals counted on the
 // boot clock from SetTimer. A source that is asked to sleep skips the lattice ticks before
-// the first one at which the wall clock has reached its next whole second; input, a command,
-// a modal loop and a change of the wall clock wake it for the lattice's next tick. While it
-// sleeps only a timerfd on the wall clock is armed: it also fires at once after a resume
-// whose suspend covered the deadline, and it is cancelled when somebody sets the clock.
+// the first one at which the wall clock has reached its next whole second, or the boot clock
+// a given time; input, a command, a modal loop and a change of the wall clock wake it for the
+// lattice's next tick. While it sleeps only a timerfd on the wall clock is armed: it also
+// fires at once after a resume whose suspend covered the deadline, and it is cancelled when
+// somebody sets the clock. Whatever wakes it, the target first hears which lattice tick was
+// the last one skipped (OnTimerCatchUp), so that it can do what the skipped ticks would have.
 //
 // A tick runs straight from the timer's handler; inside a modal loop it is posted instead
 // (at most one pending), so that a tick which opens a box does not hold up the next one.
@@ -15,6 +17,7 @@
 #include <QObject>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "platform/Types.h"
 
@@ -28,8 +31,9 @@ public:
     ~TickSource() override;
     // Stops for good; safe from inside a tick.
     void Stop();
-    // False while a modal loop runs, or when sleeping is not allowed.
-    bool SleepUntilNextSecond();
+    // False while a modal loop runs, or when sleeping is not allowed. `bootDeadline`, on the
+    // boot clock, wakes it too.
+    bool SleepUntil(std::optional<std::chrono::nanoseconds> bootDeadline);
 
     // Every sleeping source comes back on its lattice's next tick.
     static void WakeAll();
@@ -52,7 +56,10 @@ protected:
 
 private:
     void Deliver();
-    void Wake();
+    // Due: woken for the tick at hand, else between two ticks.
+    void Wake(bool due = false);
+    // The target hears the last lattice tick a plain source would have delivered by now.
+    void CatchUp(bool due);
     // Awake from now: the Qt timer runs from the lattice's first tick at least minGap away.
     void RunOnLattice(std::chrono::nanoseconds minGap);
     bool ArmWallClockAlarm(std::chrono::nanoseconds delay);
@@ -70,8 +77,10 @@ private:
     QBasicTimer m_timer;
     bool m_aligning = false;  // m_timer is a single shot to the lattice's next tick
     bool m_pending = false;
+    bool m_tickPending = false;  // hand-driven: this lattice tick is still to come
     bool m_asleep = false;
     std::chrono::system_clock::time_point m_wakeWall;  // while asleep
+    std::chrono::nanoseconds m_bootAhead{};            // boot clock less awake time, at the sleep
     int m_alarmFd = -1;
     std::unique_ptr<QSocketNotifier> m_alarm;
     long long m_delivered = 0;

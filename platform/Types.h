@@ -15,6 +15,7 @@ using UINT = unsigned int;
 using UINT_PTR = std::uintptr_t;
 using LONG = std::int32_t;
 using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
 using COLORREF = DWORD;
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVariant>
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <optional>
 
 #include "DataExchange.h"
@@ -268,7 +271,14 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
 
 BOOL CWnd::SleepTimerUntilNextSecond(UINT_PTR id) {
     auto it = m_timers.find(id);
-    return it != m_timers.end() && it->second->SleepUntilNextSecond() ? TRUE : FALSE;
+    return it != m_timers.end() && it->second->SleepUntil(std::nullopt) ? TRUE : FALSE;
+}
+
+BOOL CWnd::SleepTimerUntil(UINT_PTR id, ULONGLONG tickCount) {
+    auto it = m_timers.find(id);
+    const auto deadline =
+        std::chrono::milliseconds(std::min<ULONGLONG>(tickCount, LLONG_MAX / 1'000'000));
+    return it != m_timers.end() && it->second->SleepUntil(deadline) ? TRUE : FALSE;
 }
 
 void CWnd::DeliverTimer(UINT_PTR id) {

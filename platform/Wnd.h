@@ -53,6 +53,13 @@ public:
     // next whole second. Input, a command, a message box or modal dialog and a change of the
     // wall clock end the sleep at the next tick. FALSE while a box or dialog is open.
     BOOL SleepTimerUntilNextSecond(UINT_PTR id);
+    // The same, and also wakes on the first tick at which GetTickCount64 has reached
+    // `tickCount`.
+    BOOL SleepTimerUntil(UINT_PTR id, ULONGLONG tickCount);
+    // A sleeping timer woke: `lastTick` is the GetTickCount64 time of the last tick it
+    // skipped (or of the last it delivered). Called before whatever woke it is handled, and
+    // before the tick it woke for.
+    virtual void OnTimerCatchUp(UINT_PTR /*id*/, ULONGLONG /*lastTick*/) {}
 
     virtual BOOL DestroyWindow();
     virtual BOOL PreTranslateMessage(MSG* msg);

@@ -99,8 +99,8 @@ void CTimerDlg::ResetTimer() {
     UpdateData(FALSE);
 }
 
-void CTimerDlg::RecomputeTimerValue() {
-    const LONGLONG elapsed = StampTenths() - m_nStartStamp - m_nPausedTotal;
+void CTimerDlg::RecomputeTimerValue(LONGLONG stamp) {
+    const LONGLONG elapsed = stamp - m_nStartStamp - m_nPausedTotal;
     const LONGLONG value = IsCountingDown() ? m_nCountdownStart - elapsed : elapsed;
     // Beyond int the value is far outside the shown range either way; keep its sign.
     m_nTimerValue = int(std::clamp<LONGLONG>(value, INT_MIN, INT_MAX));
@@ -111,4 +111,19 @@ void CTimerDlg::RecomputeTimerValue() {
 bool CTimerDlg::CountdownHasEnded() const {
     return IsCountingDown() && m_nTimerValue <= 0 && m_bStartPressed == 1 && m_bRunning == 1 &&
            m_bStartRefused == 0;
+}
+
+// A tick draws the value the tick before it computed: a new tenth shows from the second tick
+// that reads it. The end comes on the first.
+ULONGLONG CTimerDlg::NextRunningChange(LONGLONG stamp) const {
+    const ULONGLONG nextTenth = ULONGLONG(std::max<LONGLONG>(stamp + 1, 0)) * 100;
+    return IsCountingDown() && m_nTimerValue <= 1 ? nextTenth : nextTenth + kTickMs;
+}
+
+void CTimerDlg::OnTimerCatchUp(UINT_PTR, ULONGLONG lastTick) {
+    if (!m_bRunning)
+        return;
+    RecomputeTimerValue(LONGLONG(lastTick / 100));
+    if (ClampsToZero(m_nTimerValue))
+        m_nTimerValue = 0;
 }

@@ -46,6 +46,9 @@ public:
     void OnStart() { events.push_back("click start"); }
     void OnBox() { events.push_back("click box"); }
     void OnExitCommand() { events.push_back("command exit"); }
+    void OnTimerCatchUp(UINT_PTR id, ULONGLONG lastTick) override {
+        events.push_back("catch up " + std::to_string(id) + " at " + std::to_string(lastTick));
+    }
     void OnTick(UINT_PTR id) {
         ++ticks;
         events.push_back("tick " + std::to_string(id));

@@ -11,6 +11,7 @@
 #include "ProbeDialog.h"
 #include "platform/QtAccess.h"
 #include "platform/TickSource.h"
+#include "platform/Time.h"
 #include "platform/WinApp.h"
 #include "tests/support/Fakes.h"
 
@@ -126,7 +127,7 @@ TEST_F(TickTest, TicksRunStraightFromTheTimerAndArePostedOnlyInsideAModalLoop) {
 }
 
 class HandDrivenTickTest : public TickTest {
-protected:
+public:
     HandDrivenTickTest() { TickSource::SetHandDriven(true); }
     ~HandDrivenTickTest() override { TickSource::SetHandDriven(false); }
     // The next lattice tick: the clock moves on 50 ms, then the tick falls due.
@@ -142,6 +143,20 @@ protected:
         Lattice(5);
         ASSERT_EQ(dlg.ticks, 5);
         ASSERT_TRUE(dlg.SleepTimerUntilNextSecond(200));
+    }
+    // Five ticks from 12:00:00.000, the lattice's origin.
+    void TickToQuarterPastNoon() {
+        fakes.clock.SetUtc(2026, 12, 17, 12, 0, 0);
+        dlg.ticks = 0;
+        dlg.SetTimer(200, 50, nullptr);
+        Lattice(5);
+    }
+    // The next `n` ticks are skipped, the one after them comes.
+    void ExpectAsleepFor(int n) {
+        Lattice(n);
+        EXPECT_EQ(dlg.ticks, 5);
+        Lattice();
+        EXPECT_EQ(dlg.ticks, 6);
     }
 };
 
@@ -203,15 +218,91 @@ TEST_F(HandDrivenTickTest, WhatEndsASleepAtTheNextTick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fakes.clock.SetUtc(2026, 12, 17, 12, 0, 0);
-        dlg.ticks = 0;
-        SleepFromQuarterSecond();
+        TickToQuarterPastNoon();
+        ASSERT_TRUE(dlg.SleepTimerUntilNextSecond(200));
         Lattice(2);
         c.act(*this);
-        EXPECT_EQ(dlg.ticks, 5);
-        Lattice();
-        EXPECT_EQ(dlg.ticks, 6);
+        ExpectAsleepFor(0);
     }
+}
+
+TEST_F(HandDrivenTickTest, ASleepUntilATickCountEndsOnTheFirstTickAtOrAfterIt) {
+    struct Case {
+        const char* what;
+        long long afterMs;
+        int ticksAsleep;
+    };
+    const Case cases[] = {
+        {"between two ticks", 120, 2},
+        {"on a tick", 100, 1},
+        {"the next tick", 1, 0},
+        {"already passed", -500, 0},
+        {"after the next second, which comes first", 5000, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TickToQuarterPastNoon();
+        ASSERT_TRUE(dlg.SleepTimerUntil(200, ULONGLONG(GetTickCount64() + c.afterMs)));
+        ExpectAsleepFor(c.ticksAsleep);
+    }
+}
+
+// What the ticks skipped would have done is done before anything else reaches the dialog:
+// it hears the time of the last tick a plain timer would have delivered by then.
+TEST_F(HandDrivenTickTest, AWokenTimerFirstHearsTheLastTickItSkipped) {
+    struct Case {
+        const char* what;
+        std::function<void(HandDrivenTickTest&)> act;
+        long long lastTickMs;  // after the tick that went to sleep
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"due", [](HandDrivenTickTest& t) { t.Lattice(4); }, 150, {"catch up", "tick 200"}},
+        {"a click between two ticks",
+         [](HandDrivenTickTest& t) {
+             t.Lattice(2);
+             QTest::mouseClick(WidgetOf(t.dlg.GetDlgItem(IDP_START)), Qt::LeftButton);
+         },
+         100,
+         {"catch up", "click start"}},
+        {"a suspend, then due",
+         [](HandDrivenTickTest& t) {
+             t.Lattice(1);
+             t.fakes.clock.Suspend(std::chrono::minutes(10));
+             t.Lattice();
+         },
+         50,
+         {"catch up", "tick 200"}},
+        {"a message box",
+         [](HandDrivenTickTest& t) {
+             t.Lattice(3);
+             t.fakes.boxes.Answer(IDOK);
+             t.dlg.MessageBox("Set a time first");
+         },
+         150,
+         {"catch up"}},
+        {"the wall clock set",
+         [](HandDrivenTickTest& t) {
+             t.Lattice(1);
+             t.fakes.clock.StepWallClock(std::chrono::hours(1));
+         },
+         50,
+         {"catch up"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TickToQuarterPastNoon();
+        const ULONGLONG slept = GetTickCount64();
+        ASSERT_TRUE(dlg.SleepTimerUntil(200, slept + 200));
+        dlg.events.clear();
+        c.act(*this);
+        std::vector<std::string> expected = c.events;
+        expected[0] += " 200 at " + std::to_string(slept + c.lastTickMs);
+        EXPECT_EQ(dlg.events, expected);
+    }
+    dlg.events.clear();
+    QTest::mouseClick(WidgetOf(dlg.GetDlgItem(IDP_START)), Qt::LeftButton);
+    EXPECT_EQ(dlg.events, std::vector<std::string>{"click start"}) << "awake: nothing to catch up";
 }
 
 TEST_F(HandDrivenTickTest, NoSleepWhileAModalLoopRuns) {

@@ -1,9 +1,11 @@
 // One scripted day of two real main dialogs on the same fake clock and the same 50 ms
-// lattice: one ticks on every lattice tick, the other sleeps whenever it may. Whatever the
-// user can see or hear must be the same at every lattice tick: the title, the status text,
-// the progress bar, both LED readouts pixel for pixel, the chimes, the alarms and the boxes.
-// The day crosses midnight, both daylight-saving changes, two suspends and three settings of
-// the wall clock, one of them by a part of a tick.
+// lattice: one ticks on every lattice tick, the other sleeps whenever it may, also while a
+// timer runs. Whatever the user can see or hear must be the same at every lattice tick: the
+// title, the status text, the progress bar, both LED readouts pixel for pixel, the chimes,
+// the alarms and the boxes. The day crosses midnight, both daylight-saving changes, suspends
+// and settings of the wall clock, some by a part of a tick, while stopped and while running.
+// A running timer reads a new tenth on every other tick and shows it on the next: events come
+// on both kinds of tick.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -44,14 +46,18 @@ protected:
         bootStart = fakes.clock.sinceBoot;
         fakes.clock.utcOffset = 1h;
         TickSource::SetHandDriven(true);
+        // The sleeping one ticks first: a box of the plain one's tick would wake it.
+        ASSERT_TRUE(sleeping.Create(IDD_TIMER_DIALOG));
         TickSource::SetSleepAllowed(false);
         ASSERT_TRUE(plain.Create(IDD_TIMER_DIALOG));
         TickSource::SetSleepAllowed(true);
-        ASSERT_TRUE(sleeping.Create(IDD_TIMER_DIALOG));
         ASSERT_TRUE(QtAccess::Timer(plain, CTimerDlg::kTickTimer) &&
                     QtAccess::Timer(sleeping, CTimerDlg::kTickTimer));
     }
-    void TearDown() override { TickSource::SetHandDriven(false); }
+    void TearDown() override {
+        TickSource::SetHandDriven(false);
+        TickSource::SetSleepAllowed(true);
+    }
 
     // On the boot clock: the wall clock is set back and forth during the day.
     long long ElapsedMs() const {
@@ -191,12 +197,21 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
         milliseconds at;
         std::function<void()> act;
     };
+    long long runTicks = 0;
     const std::vector<Event> day = {
         {5min, [&] { ClickBoth(IDC_QUARTER); }},
-        // A stopwatch across midnight, paused off a whole tenth.
+        // A stopwatch across midnight and through quarter chimes: the wall clock set while it
+        // runs, suspends, pauses off a whole tenth. An event at a time of x00 ms comes after a
+        // tick that read a new tenth, one at x50 after the tick that showed it.
         {30min, [&] { ClickBoth(IDC_START); }},
+        {50min + 20ms, [&] { fakes.clock.StepWallClock(-(2min + 20ms)); }},
+        {1h + 20min + 60ms, [&] { fakes.clock.Suspend(7min); }},
+        {1h + 35min + 10ms, [&] { fakes.clock.Suspend(3min); }},
+        {1h + 50min + 80ms, [&] { fakes.clock.StepWallClock(40s + 10ms); }},
         {2h + 17s + 35ms, [&] { ClickBoth(IDC_PAUSE); }},
         {2h + 40s, [&] { ClickBoth(IDC_PAUSE); }},
+        {2h + 1min + 60ms, [&] { ClickBoth(IDC_PAUSE); }},
+        {2h + 1min + 30s + 10ms, [&] { ClickBoth(IDC_PAUSE); }},
         {2h + 5min, [&] { ClickBoth(IDC_START); }},
         // The wall clock set back by ten minutes and a part of a tick while nothing runs.
         {2h + 20min + 170ms, [&] { fakes.clock.StepWallClock(-(10min + 370ms)); }},
@@ -218,6 +233,8 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
              AnswerBoth(IDOK);
              ClickBoth(IDC_START);
          }},
+        {2h + 31min + 40s + 60ms, [&] { ClickBoth(IDC_PAUSE); }},
+        {2h + 31min + 50s + 10ms, [&] { ClickBoth(IDC_PAUSE); }},
         // Summer time comes; a number out of range is refused with a message.
         {3h + 10min,
          [&] {
@@ -226,7 +243,7 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
          }},
         {3h + 10min + 2s, [&] { TypeBoth(IDC_MINUTES, "2"); }},
         // A suspend of twenty minutes and a bit, then the clock set forward an hour.
-        {4h, [&] { fakes.clock.Advance(20min + 10ms); }},
+        {4h, [&] { fakes.clock.Suspend(20min + 10ms); }},
         {5h + 2s + 330ms, [&] { fakes.clock.StepWallClock(1h + 130ms); }},
         // A countdown whose end falls into a suspend.
         {6h,
@@ -234,7 +251,8 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
              AnswerBoth(IDOK);
              ClickBoth(IDC_START);
          }},
-        {6h + 1min, [&] { fakes.clock.Advance(5min); }},
+        {6h + 30s + 70ms, [&] { fakes.clock.StepWallClock(3min + 20ms); }},
+        {6h + 1min, [&] { fakes.clock.Suspend(5min); }},
         // Exit answered No resets the timer.
         {9h,
          [&] {
@@ -242,8 +260,16 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
              Both([](CTimerDlg& d) { QtAccess::Command(d, ID_PROGRAM_EXIT, 0, false); });
          }},
         {9h + 5min, [&] { ClickBoth(IDC_COUNT_UP); }},
-        {12h, [&] { ClickBoth(IDC_START); }},
-        {12h + 3min + 3s, [&] { ClickBoth(IDC_START); }},
+        {12h,
+         [&] {
+             ClickBoth(IDC_START);
+             runTicks = Delivered(sleeping);
+         }},
+        {12h + 3min + 3s,
+         [&] {
+             runTicks = Delivered(sleeping) - runTicks;
+             ClickBoth(IDC_START);
+         }},
         // The date set right by a day, and winter time comes back in the evening.
         {15h + 7min + 20s, [&] { fakes.clock.StepWallClock(-24h); }},
         {15h + 8min, [&] { fakes.clock.StepWallClock(24h); }},
@@ -271,10 +297,24 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
     const long long plainTicks = Delivered(plain), sleepingTicks = Delivered(sleeping);
     EXPECT_EQ(plainTicks, steps);
     EXPECT_LT(sleepingTicks, plainTicks / 4);
+    // A running stopwatch: ten tenths and one new second a second.
+    EXPECT_LE(runTicks, 11 * 183 + 2) << "ticks while a stopwatch ran for 183 s";
     std::printf(
-        "sleeping tick: %lld lattice ticks, %lld delivered when sleeping (%.2f a second)"
-        ", %lld chimes\n",
-        plainTicks, sleepingTicks, sleepingTicks * 1000.0 / double(steps * kTickMs), chimes);
+        "sleeping tick: %lld lattice ticks, %lld delivered when sleeping (%.2f a second, "
+        "%.2f with a stopwatch running), %lld chimes\n",
+        plainTicks, sleepingTicks, sleepingTicks * 1000.0 / double(steps * kTickMs),
+        runTicks / 183.0, chimes);
+}
+
+// Past 99:59:59.9 a stopwatch shows 0, on every tick that would show more.
+TEST_F(SleepingTickDayTest, AStopwatchPastItsLargestValueShowsZero) {
+    ClickBoth(IDC_START);
+    StepFor(1s);
+    Both([](CTimerDlg& d) { d.m_nStartStamp -= CTimerDlg::kLargestTimerValue - 15; });
+    StepFor(3s);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(sleeping.m_nTimerValue, 0);
+    EXPECT_LT(Delivered(sleeping), Delivered(plain) * 3 / 4) << "it slept";
 }
 
 }  // namespace

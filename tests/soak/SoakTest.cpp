@@ -292,7 +292,7 @@ protected:
         }
         if (at(25LL * 3600'000 + 450'000)) {  // the countdown's end falls into the suspend
             EXPECT_TRUE(run.active && run.countDown && BootMs() + 3600'000 > run.DueMs());
-            fakes.clock.Advance(1h);
+            fakes.clock.Suspend(1h);
             ++suspends;
         }
         if (at(40LL * 3600'000 + 100'000)) {

@@ -24,10 +24,16 @@ public:
     std::chrono::system_clock::time_point Now() const override { return now; }
     std::tm LocalTime(std::time_t t) const override;
     std::chrono::nanoseconds SinceBoot() const override { return sinceBoot; }
+    std::chrono::nanoseconds Awake() const override { return awake; }
     // Sets the wall clock only: UTC date and time with milliseconds.
     void SetUtc(int year, int month, int day, int hour, int minute, int second, int ms = 0);
-    // Time passes (also through a suspend): both clocks move.
+    // Time passes: every clock moves.
     void Advance(std::chrono::milliseconds d) {
+        Suspend(d);
+        awake += d;
+    }
+    // The machine sleeps: the wall clock and the time since boot move on.
+    void Suspend(std::chrono::milliseconds d) {
         now += d;
         sinceBoot += d;
     }
@@ -37,6 +43,7 @@ public:
 
     std::chrono::system_clock::time_point now{};
     std::chrono::nanoseconds sinceBoot = std::chrono::hours(3);
+    std::chrono::nanoseconds awake = std::chrono::hours(2);
     // East of UTC, without daylight saving.
     std::chrono::seconds utcOffset{0};
 };

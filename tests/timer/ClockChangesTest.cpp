@@ -79,7 +79,7 @@ TEST_F(ClockChangesTest, ACountdownEndsOnTheFirstTickAfterASuspendThatPassedItsE
     Click(IDC_START);
     Run(1min);
     fakes.boxes.Answer(IDOK);
-    fakes.clock.Advance(1h);
+    fakes.clock.Suspend(1h);
     Tick();
     EXPECT_EQ(TimeUps(), 1);
 }
