@@ -1,10 +1,13 @@
-// The time from a play to the audio thread taking its first sample, through the real
-// SdlSoundOutput: each sound N times on a closed device (as a chime finds it: the device
-// closes when quiet) and N times on an open one. Without a sound device, SDL's dummy driver.
+// Sounds played as the program plays them (a file read by CWave::Load, played by CWave::Play
+// through PlaySoundA) on the real SdlSoundOutput: each sound N times on a closed device (as a
+// chime finds it: the device closes when quiet) and N times on an open one, timing how long
+// Play holds its caller and how long until the audio thread takes the first sample. Without a
+// sound device, SDL's dummy driver. Besides the files named, a long sound (60 s, 44.1 kHz,
+// 16-bit stereo, so it is resampled) written into the working directory and found there as
+// the program finds its sounds.
 // Usage: vantick_sound_latency N FILE.WAV...
-// Then a long sound made here (60 s, 44.1 kHz, 16-bit stereo, so it is resampled): how long
-// Play holds its caller and how long until its first sample.
-// Prints one line per sound and kind, then "sound-latency-max-median-ms X" (of the files);
+// Prints one line per sound and kind, then "sound-latency-max-median-ms X" (first sample, of
+// the files named), "play-hold-max-median-ms X" and "play-hold-max-ms X" (of every sound);
 // exit status 2 when nothing could be measured.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,9 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/File.h"
 #include "platform/SdlSoundOutput.h"
+#include "sound/Wave.h"
 
 namespace {
+
+constexpr char kLongSound[] = "long-60s.WAV";
 
 // Events too: the device closes from a timer of the application's.
 bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
@@ -34,17 +41,33 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
     return done();
 }
 
-std::optional<double> PlayOnce(SdlSoundOutput& output, const QByteArray& image) {
-    if (!output.Play(image.constData(), false))
-        return std::nullopt;
-    std::optional<std::chrono::nanoseconds> latency;
-    if (!PumpUntil([&] { return bool(latency = output.LastStartLatency()); }))
-        return std::nullopt;
-    return std::chrono::duration<double, std::milli>(*latency).count();
+double Ms(std::chrono::nanoseconds d) {
+    return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// A sine at 440 Hz: a WAVE file image of `seconds` at 44.1 kHz, 16-bit stereo.
-QByteArray LongSound(int seconds) {
+// Milliseconds of each play: Play's return (of every accepted play), and its first sample
+// taken (of those that sounded).
+struct Plays {
+    std::vector<double> held, sounded;
+};
+
+// False when it did not sound. A loaded machine can take seconds to decode the long sound.
+bool PlayOnce(CWave& wave, const SdlSoundOutput& output, Plays& into) {
+    const auto before = std::chrono::steady_clock::now();
+    const bool played = wave.Play(FALSE);
+    const auto held = std::chrono::steady_clock::now() - before;
+    if (!played)
+        return false;
+    into.held.push_back(Ms(held));
+    std::optional<std::chrono::nanoseconds> latency;
+    if (!PumpUntil([&] { return bool(latency = output.LastStartLatency()); }, 15000))
+        return false;
+    into.sounded.push_back(Ms(*latency));
+    return true;
+}
+
+// A sine at 440 Hz: a WAVE file of `seconds` at 44.1 kHz, 16-bit stereo.
+bool WriteLongSound(const char* path, int seconds) {
     constexpr int kRate = 44100;
     const std::uint32_t dataBytes = std::uint32_t(seconds) * kRate * 4;
     QByteArray b;
@@ -69,7 +92,9 @@ QByteArray LongSound(int seconds) {
         put(v, 2);
         put(v, 2);
     }
-    return b;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(b) == b.size() &&
+           file.flush();
 }
 
 struct Figures {
@@ -94,87 +119,89 @@ int main(int argc, char** argv) {
     const int n = std::max(1, std::atoi(argv[1]));
     const char* chosen = std::getenv("SDL_AUDIODRIVER");
     auto output = std::make_unique<SdlSoundOutput>();
-    QByteArray probe;
-    {
-        QFile file(argv[2]);
-        if (file.open(QIODevice::ReadOnly))
-            probe = file.readAll();
-    }
-    const std::optional<double> first = PlayOnce(*output, probe);
+    Services::SetSoundOutput(output.get());
     std::string driver = chosen ? std::string("SDL_AUDIODRIVER=") + chosen : "the default device";
-    std::optional<double> firstOfProcess = first;
-    if (!first && !chosen) {
-        // No device here: SDL's dummy driver still runs the audio thread at the device's pace.
-        output.reset();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        output = std::make_unique<SdlSoundOutput>();
-        firstOfProcess = PlayOnce(*output, probe);
-        driver = "SDL's dummy driver (no sound device opened)";
+    Plays first;
+    {
+        CWave probe;
+        if (!probe.Load(argv[2])) {
+            std::fprintf(stderr, "sound latency: cannot read %s\n", argv[2]);
+            return 2;
+        }
+        if (!PlayOnce(probe, *output, first) && !chosen) {
+            // No device here: SDL's dummy driver still runs the audio thread at the device's pace.
+            output.reset();
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            output = std::make_unique<SdlSoundOutput>();
+            Services::SetSoundOutput(output.get());
+            PlayOnce(probe, *output, first);
+            driver = "SDL's dummy driver (no sound device opened)";
+        }
     }
-    if (!firstOfProcess) {
+    if (first.sounded.empty()) {
         std::fprintf(stderr, "sound latency: no sound played through %s\n", driver.c_str());
         return 2;
     }
     const SdlSoundOutput::DeviceFormat& f = output->Device();
     std::printf("driver: %s, %d Hz, %d channels, %d-frame buffer\n", driver.c_str(), f.rate,
                 f.channels, f.bufferFrames);
-    std::printf("first play of the process (starts SDL's audio): %.2f ms\n", *firstOfProcess);
+    std::printf(
+        "first play of the process (starts SDL's audio): first sample after %.2f ms, Play "
+        "held %.2f ms\n",
+        first.sounded.back(), first.held.back());
+    if (!WriteLongSound(kLongSound, 60)) {
+        std::fprintf(stderr, "sound latency: cannot write %s in the working directory\n",
+                     kLongSound);
+        return 2;
+    }
+    std::printf("%s: 60 s, 44.1 kHz, 16-bit stereo, written to the working directory\n",
+                kLongSound);
+    std::vector<CString> paths(argv + 2, argv + argc);
+    paths.push_back(AfxFindDataFile(kLongSound));
     output->SetQuietTime(0);
-    double worstMedian = 0;
-    for (int i = 2; i < argc; ++i) {
-        QFile file(argv[i]);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "sound latency: cannot read %s\n", argv[i]);
+    double worstStart = 0, worstHeldMedian = 0, worstHeld = 0;
+    for (const CString& path : paths) {
+        CWave wave;
+        const bool loaded = wave.Load(path);
+        const bool named = &path != &paths.back();
+        if (!named)
+            std::remove(path);
+        if (!loaded) {
+            std::fprintf(stderr, "sound latency: cannot read %s\n", path.c_str());
             return 2;
         }
-        const QByteArray image = file.readAll();
-        std::vector<double> closed, open;
+        Plays closed, open;
         for (int k = 0; k < n; ++k) {
             output->Stop();
             PumpUntil([&] { return !output->IsDeviceOpen(); });
-            if (auto ms = PlayOnce(*output, image))
-                closed.push_back(*ms);
+            PlayOnce(wave, *output, closed);
         }
         for (int k = 0; k < n; ++k) {
-            if (auto ms = PlayOnce(*output, image))
-                open.push_back(*ms);
+            PlayOnce(wave, *output, open);
             // A different moment of the device's period each time.
             PumpUntil([] { return false; }, 7 + 3 * (k % 5));
         }
         output->Stop();
-        if (closed.empty() || open.empty()) {
-            std::fprintf(stderr, "sound latency: %s did not play\n", argv[i]);
+        if (closed.sounded.empty() || open.sounded.empty()) {
+            std::fprintf(stderr, "sound latency: %s did not play\n", path.c_str());
             return 2;
         }
-        const QString name = QFileInfo(argv[i]).fileName();
-        for (const auto& [kind, ms] : {std::pair{"device closed", closed}, {"device open", open}}) {
-            const Figures s = Summarize(ms);
-            std::printf("%-10s %-14s median %6.2f ms  max %6.2f ms  (%d plays)\n", qPrintable(name),
-                        kind, s.median, s.max, s.count);
-            worstMedian = std::max(worstMedian, s.median);
+        const QString name = QFileInfo(path.c_str()).fileName();
+        for (const auto& [kind, plays] :
+             {std::pair{"device closed", closed}, {"device open", open}}) {
+            const Figures s = Summarize(plays.sounded), h = Summarize(plays.held);
+            std::printf(
+                "%-12s %-14s first sample median %6.2f ms max %6.2f ms; Play held median %5.2f "
+                "ms max %5.2f ms  (%d plays, %d sounded)\n",
+                qPrintable(name), kind, s.median, s.max, h.median, h.max, h.count, s.count);
+            if (named)
+                worstStart = std::max(worstStart, s.median);
+            worstHeldMedian = std::max(worstHeldMedian, h.median);
+            worstHeld = std::max(worstHeld, h.max);
         }
     }
-    const QByteArray longSound = LongSound(60);
-    std::vector<double> held, sounded;
-    for (int k = 0; k < std::min(n, 5); ++k) {
-        const auto before = std::chrono::steady_clock::now();
-        const bool played = output->Play(longSound.constData(), false);
-        held.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
-                .count());
-        std::optional<std::chrono::nanoseconds> latency;
-        if (!played || !PumpUntil([&] { return bool(latency = output->LastStartLatency()); })) {
-            std::fprintf(stderr, "sound latency: the long sound did not play\n");
-            return 2;
-        }
-        sounded.push_back(std::chrono::duration<double, std::milli>(*latency).count());
-        output->Stop();
-    }
-    const Figures h = Summarize(held), s = Summarize(sounded);
-    std::printf(
-        "60 s 44.1 kHz stereo: Play returns after median %.2f ms (max %.2f), first "
-        "sample after median %.2f ms (max %.2f)  (%d plays)\n",
-        h.median, h.max, s.median, s.max, s.count);
-    std::printf("sound-latency-max-median-ms %.2f\n", worstMedian);
+    std::printf("sound-latency-max-median-ms %.2f\n", worstStart);
+    std::printf("play-hold-max-median-ms %.2f\n", worstHeldMedian);
+    std::printf("play-hold-max-ms %.2f\n", worstHeld);
     return 0;
 }

@@ -36,29 +36,9 @@ readelf -d "$usr/bin/vantick" | grep -q 'NEEDED.*libSDL2' && fail "the program l
 env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/vantick" --help | grep -qxF "  $usr/share/vantick" ||
     fail "the installed program does not look in $usr/share/vantick"
 
-# Hardened as Debian builds its packages: hardening-check finds no "no". Where the C library's
-# start files carry no control-flow protection mark (Debian 12's), the linker leaves it off any
-# program; then every object of ours must carry it, so that the mark comes once they do.
-command -v hardening-check >/dev/null || fail "no hardening-check (devscripts)"
-cet_marked() { readelf -n "$1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; }
-report=$(hardening-check "$usr/bin/vantick" 2>&1)
-echo "$report"
-grep -qE '^ [^:]+: yes' <<<"$report" || fail "hardening-check reported nothing"
-while IFS= read -r line; do
-    [[ "$line" == *"Control flow integrity: no"* ]] || fail "hardening-check:$line"
-    cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-    unmarked=()
-    for start in Scrt1.o crti.o crtn.o; do
-        cet_marked "$("$cxx" -print-file-name=$start)" || unmarked+=("$start")
-    done
-    [ ${#unmarked[@]} -gt 0 ] || fail "hardening-check:$line"
-    mapfile -t objects < <(find "$build/CMakeFiles" -name '*.o')
-    [ ${#objects[@]} -gt 0 ] || fail "no objects of the program in $build/CMakeFiles"
-    for object in "${objects[@]}"; do
-        cet_marked "$object" || fail "$object is built without control-flow protection"
-    done
-    echo "Control flow integrity: every object of the program has it; ${unmarked[*]} do not"
-done < <(grep -E '^ [^:]+: no' <<<"$report")
+# Hardened as Debian builds its packages (control-flow integrity as the toolchain allows).
+"$source/scripts/hardening-report" "$usr/bin/vantick" "$build" ||
+    fail "the program is not hardened as Debian's packages are"
 
 for size in "${sizes[@]}"; do
     icon=$usr/share/icons/hicolor/${size}x$size/apps/$id.png
