@@ -81,13 +81,15 @@ private:
     void Decoder();
     bool Decode(const Job& job, std::vector<std::uint8_t>& out);
     void Swap(std::vector<std::uint8_t>& sound, bool loop, TimePoint called = {});
+    void Discard();
     static void Mix(void* self, std::uint8_t* out, int length);
 
     // Under m_mutex (taken before the device's lock), between the caller and the decoder.
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::thread m_decoder;
-    std::optional<Job> m_job;        // waiting for the decoder
+    std::optional<Job> m_job;                            // waiting for the decoder
+    std::vector<std::vector<std::uint8_t>> m_discarded;  // for the decoder to free
     std::uint64_t m_generation = 0;  // of the latest Play or Stop: older decodes never play
     bool m_decoding = false;         // the latest Play has not sounded or failed yet
     bool m_readingImage = false;     // the decoder reads a caller's image

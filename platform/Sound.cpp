@@ -118,15 +118,17 @@ void QuietAlsa() {
 
 // SDL and the sound servers' client libraries it brings are loaded on the first play: they are
 // a good part of the start-up time and of the memory of a clock that may never sound.
-#define VANTICK_SDL_FUNCTIONS(X)                                                            \
-    X(SDL_SetHintWithPriority)                                                              \
-    X(SDL_InitSubSystem)                                                                    \
-    X(SDL_QuitSubSystem)                                                                    \
-    X(SDL_OpenAudioDevice)                                                                  \
-    X(SDL_CloseAudioDevice)                                                                 \
-    X(SDL_PauseAudioDevice)                                                                 \
-    X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW) \
-        X(SDL_FreeWAV) X(SDL_BuildAudioCVT) X(SDL_ConvertAudio)
+#define VANTICK_SDL_FUNCTIONS(X)                                                \
+    X(SDL_SetHintWithPriority)                                                  \
+    X(SDL_InitSubSystem)                                                        \
+    X(SDL_QuitSubSystem)                                                        \
+    X(SDL_OpenAudioDevice)                                                      \
+    X(SDL_CloseAudioDevice)                                                     \
+    X(SDL_PauseAudioDevice)                                                     \
+    X(SDL_LockAudioDevice)                                                      \
+    X(SDL_UnlockAudioDevice)                                                    \
+    X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW) X(SDL_FreeWAV) X(SDL_BuildAudioCVT) \
+        X(SDL_ConvertAudio) X(SDL_TLSCleanup)
 
 struct SdlLibrary {
 #define VANTICK_SDL_POINTER(f) decltype(&::f) f = nullptr;
@@ -283,14 +285,33 @@ bool SdlSoundOutput::Decode(const Job& job, std::vector<std::uint8_t>& out) {
             return false;
         size = Uint32(cvt.len_cvt);
     }
+    // The conversion's room, up to several times the sound, is not kept while it plays.
     out.resize(size);
+    out.shrink_to_fit();
     return true;
+}
+
+// Under m_mutex, with the decoder running: the sound playing leaves the audio thread and is
+// freed by the decoder. Freeing a long sound's samples takes milliseconds: never the caller's.
+void SdlSoundOutput::Discard() {
+    std::vector<std::uint8_t> sound;
+    Swap(sound, false);
+    if (!sound.empty())
+        m_discarded.push_back(std::move(sound));
 }
 
 void SdlSoundOutput::Decoder() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_exit || m_job; });
+        m_changed.wait(lock, [this] { return m_exit || m_job || !m_discarded.empty(); });
+        if (!m_discarded.empty()) {
+            std::vector<std::vector<std::uint8_t>> discarded;
+            discarded.swap(m_discarded);
+            lock.unlock();
+            discarded = {};
+            lock.lock();
+            continue;
+        }
         if (m_exit)
             return;
         const Job job = *m_job;
@@ -361,15 +382,18 @@ bool SdlSoundOutput::Play(const void* image, bool loop) {
         Stop();
         return false;
     }
-    std::vector<std::uint8_t> old;
     {
         const std::lock_guard lock(m_mutex);
         m_job = Job{image, length, loop, called, ++m_generation, m_sdlFormat, m_format};
         m_decoding = true;
-        Swap(old, false);
+        Discard();
         m_startLatencyNs.store(-1, std::memory_order_release);  // until the new sound's
         if (!m_decoder.joinable())
-            m_decoder = std::thread([this] { Decoder(); });
+            m_decoder = std::thread([this] {
+                Decoder();
+                // SDL keeps an error message of a thread it did not make until told.
+                Sdl()->SDL_TLSCleanup();
+            });
     }
     m_changed.notify_all();
     CloseWhenQuiet(m_quietMs);
@@ -386,9 +410,13 @@ void SdlSoundOutput::Stop() {
         m_job.reset();
         m_decoding = false;
         m_quietFrom = std::chrono::steady_clock::now();
-        Swap(none, false);
+        if (m_decoder.joinable())
+            Discard();
+        else
+            Swap(none, false);
         m_changed.wait(lock, [this] { return !m_readingImage; });
     }
+    m_changed.notify_all();
     CloseWhenQuiet(m_quietMs);
 }
 
