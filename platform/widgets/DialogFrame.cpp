@@ -36,10 +36,10 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
         return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
     const bool reachesNew = !IsDrawn(target);
-    PixelCopy::Rects changed = copy.RunChanged(m_surface, source);
+    QRect changed = copy.RunChanged(m_surface, source);
     if (reachesNew) {
         m_drawn += target;
-        changed = {target};
+        changed = target;
     }
     if (!changed.isEmpty())
         Repaint(target, changed);
@@ -73,7 +73,7 @@ bool ClientArea::FitsInsideGroups(const QRect& r) const {
 
 // An opaque child is not repainted with its parent: each view repaints its own part. Only
 // rectangles, no regions: a tick allocates nothing.
-void ClientArea::Repaint(const QRect& target, const PixelCopy::Rects& changed) {
+void ClientArea::Repaint(const QRect& target, const QRect& changed) {
     const auto holds = [](const SurfaceView* v, const QRect& r) {
         return v->geometry().contains(r);
     };
@@ -100,19 +100,17 @@ void ClientArea::Repaint(const QRect& target, const PixelCopy::Rects& changed) {
     }
     // At a fractional scale a pixel's change can alter how the patch it borders is drawn.
     const int reach = IsWholeScale(devicePixelRatioF()) ? 0 : DotScaler::kMaxPatch + 1;
-    for (QRect r : changed) {
-        r = r.adjusted(-reach, -reach, reach, reach) & target;
-        bool inView = false;
-        for (SurfaceView* v : m_views) {
-            const QRect part = r & v->geometry();
-            if (part.isEmpty())
-                continue;
-            v->update(part.translated(-v->pos()));
-            inView = inView || holds(v, r);
-        }
-        if (!inView)
-            update(r);
+    const QRect r = changed.adjusted(-reach, -reach, reach, reach) & target;
+    bool inView = false;
+    for (SurfaceView* v : m_views) {
+        const QRect part = r & v->geometry();
+        if (part.isEmpty())
+            continue;
+        v->update(part.translated(-v->pos()));
+        inView = inView || holds(v, r);
     }
+    if (!inView)
+        update(r);
 }
 
 void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QWidget* view) {
@@ -122,12 +120,14 @@ void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QW
         return;
     painter.translate(-offset);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setClipRegion(visible);
     const qreal scale = painter.device()->devicePixelRatioF();
     if (IsWholeScale(scale)) {
-        painter.drawImage(0, 0, m_surface);
+        // Only the pixels asked for, and no clip: the paint engine's clipping of a whole
+        // surface costs a tick more than the copy itself.
+        for (const QRect& r : visible) painter.drawImage(r.topLeft(), m_surface, r);
         return;
     }
+    painter.setClipRegion(visible);
     // Device pixels drawn as they are, from the one nearest to the surface's corner.
     const QTransform toDevice = painter.deviceTransform();
     const QPointF corner = toDevice.map(QPointF(0, 0));

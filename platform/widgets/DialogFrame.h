@@ -51,7 +51,7 @@ protected:
 private:
     bool IsDrawn(const QRect& r) const;
     bool FitsInsideGroups(const QRect& r) const;
-    void Repaint(const QRect& target, const PixelCopy::Rects& changed);
+    void Repaint(const QRect& target, const QRect& changed);
 
     CDialog* m_owner;
     QImage m_surface;

@@ -1,6 +1,5 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -266,13 +265,7 @@ QRegion ChangedPixels(const QImage& before, const QImage& after) {
     return changed;
 }
 
-int Area(const QRegion& region) {
-    int area = 0;
-    for (const QRect& r : region) area += r.width() * r.height();
-    return area;
-}
-
-TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheirPixelsAndNoGroupBox) {
+TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheRectangleAroundThemAndNoGroupBox) {
     auto* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
     Tick();  // a new second: the colons go dark
     PumpEvents(20);
@@ -292,8 +285,12 @@ TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheirPixelsAndNoGroupBox) 
             << "the group box at " << at.x() << ", " << at.y() << " repainted";
         painted += region;
     }
-    EXPECT_TRUE(changed.subtracted(painted).isEmpty()) << "every changed pixel reaches the window";
-    EXPECT_LE(Area(painted), 2 * Area(changed)) << "little beyond the changed pixels";
+    // One rectangle: each further one would cost a region, a clip and a request to the display.
+    const QRect bounds = changed.boundingRect();
+    EXPECT_TRUE(painted == QRegion(bounds))
+        << painted.rectCount() << " rectangles within " << painted.boundingRect().width() << " x "
+        << painted.boundingRect().height() << "; changed: " << bounds.width() << " x "
+        << bounds.height();
 }
 
 TEST_F(ShellTest, TickRunsItsStepsInOrder) {
