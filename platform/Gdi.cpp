@@ -143,9 +143,12 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     if (!m_valid || m_client || !m_bitmap || m_bitmap->IsEmpty())
         return FALSE;
     QImage& image = *ImageOf(*m_bitmap);
-    if (m_brush && !m_brush->IsEmpty())
+    const bool filled = m_brush && !m_brush->IsEmpty();
+    if (filled)
         FillRect(image, left, top, right, bottom, ToRgb(m_brush->Color()));
-    if (m_pen && !m_pen->IsEmpty() && m_pen->Width() > 0) {
+    // An outline in the fill's own colour changes no pixel: every readout's black frame.
+    if (m_pen && !m_pen->IsEmpty() && m_pen->Width() > 0 &&
+        !(filled && m_pen->Color() == m_brush->Color())) {
         const QRgb pen = ToRgb(m_pen->Color());
         FillRect(image, left, top, right, top + 1, pen);
         FillRect(image, left, bottom - 1, right, bottom, pen);
