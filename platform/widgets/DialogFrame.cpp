@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ControlWidgets.h"
 #include "DotScaler.h"
@@ -141,6 +142,8 @@ void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QW
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
+    if (auto* frame = qobject_cast<DialogFrame*>(parentWidget()))
+        frame->Painted();
     if (!QtAccess::Paint(*m_owner))
         return;
     QPainter painter(this);
@@ -166,6 +169,25 @@ DialogFrame::DialogFrame(CDialog* owner)
 
 DialogFrame::~DialogFrame() {
     qApp->removeEventFilter(this);
+}
+
+void DialogFrame::AfterFirstPaint(std::function<void()> work) {
+    if (m_painted)
+        work();
+    else
+        m_afterFirstPaint.push_back(std::move(work));
+}
+
+// Queued: the paint's flush to the display comes first.
+void DialogFrame::Painted() {
+    if (std::exchange(m_painted, true) || m_afterFirstPaint.empty())
+        return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [work = std::exchange(m_afterFirstPaint, {})] {
+            for (const auto& w : work) w();
+        },
+        Qt::QueuedConnection);
 }
 
 void DialogFrame::SetMenuBar(QMenuBar* bar) {

@@ -175,10 +175,28 @@ int TemplateFontSize(CDialog& dialog) {
     return qobject_cast<DialogFrame*>(WidgetOf(dialog))->Client()->font().pixelSize();
 }
 
+// The cache is written once the window has shown.
+bool CacheReads(const QString& path, int px) {
+    return PumpUntil([&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readLine().split(' ').value(1).toInt() == px;
+    });
+}
+
+TEST_F(ShellTest, AFreshFitIsKeptOnlyAfterTheWindowHasShown) {
+    QFile::remove(fakes.CachePath());
+    CTimerDlg again;
+    ASSERT_TRUE(again.Create(IDD_TIMER_DIALOG));
+    EXPECT_FALSE(QFile::exists(fakes.CachePath())) << "written before the window showed";
+    EXPECT_TRUE(CacheReads(fakes.CachePath(), TemplateFontSize(again)));
+    again.DestroyWindow();
+}
+
 TEST_F(ShellTest, TheFittedFontSizeIsKeptAndTrustedWhileTheTextsMeasureTheSame) {
     const DialogTemplate* t = FindDialogTemplate(IDD_TIMER_DIALOG);
     const QByteArray key = FontFitKey(*t);
     const int fitted = TemplateFontSize(dlg);
+    ASSERT_TRUE(CacheReads(fakes.CachePath(), fitted));
     const QList<QByteArray> kept = CacheLine(fakes.CachePath());
     ASSERT_EQ(kept.size(), 3);
     EXPECT_EQ(kept[0], key);
@@ -202,7 +220,7 @@ TEST_F(ShellTest, TheFittedFontSizeIsKeptAndTrustedWhileTheTextsMeasureTheSame) 
         CTimerDlg again;
         ASSERT_TRUE(again.Create(IDD_TIMER_DIALOG));
         EXPECT_EQ(TemplateFontSize(again), c.expected) << c.px << " " << c.digest.toStdString();
-        EXPECT_EQ(CacheLine(fakes.CachePath()).value(1).toInt(), c.expected);
+        EXPECT_TRUE(CacheReads(fakes.CachePath(), c.expected));
         again.DestroyWindow();
     }
 
