@@ -1,7 +1,9 @@
 #include <QFile>
 #include <QImage>
+#include <QResource>
 
 #include "DC.h"
+#include "Dib.h"
 #include "PixelCopy.h"
 #include "QtAccess.h"
 #include "Wnd.h"
@@ -66,10 +68,17 @@ CBitmap::~CBitmap() = default;
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
     if (m_image)
         return FALSE;
-    QImage image(QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId));
+    // Ours to decode: the toolkit's readers look up their format plugins for every image.
+    const QString path = QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId);
+    const QResource resource(path);
+    QImage image = resource.compressionAlgorithm() == QResource::NoCompression
+                       ? DecodeDib(QByteArrayView(resource.data(), resource.size()))
+                       : QImage();
+    if (image.isNull())
+        image = QImage(path).convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return FALSE;
-    m_image = std::make_unique<QImage>(image.convertToFormat(QImage::Format_RGB32));
+    m_image = std::make_unique<QImage>(std::move(image));
     return TRUE;
 }
 
