@@ -102,12 +102,13 @@ void ClientArea::Repaint(const QRect& target, const QRect& changed) {
     // At a fractional scale a pixel's change can alter how the patch it borders is drawn.
     const int reach = IsWholeScale(devicePixelRatioF()) ? 0 : DotScaler::kMaxPatch + 1;
     const QRect r = changed.adjusted(-reach, -reach, reach, reach) & target;
+    // A view repaints at once: a posted repaint would cost the tick a wake-up of the event loop.
     bool inView = false;
     for (SurfaceView* v : m_views) {
         const QRect part = r & v->geometry();
         if (part.isEmpty())
             continue;
-        v->update(part.translated(-v->pos()));
+        v->repaint(part.translated(-v->pos()));
         inView = inView || holds(v, r);
     }
     if (!inView)

@@ -311,6 +311,16 @@ TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheRectangleAroundThemAndN
         << bounds.height();
 }
 
+TEST_F(ShellTest, ATickShowsTheReadoutsItChangedBeforeItReturns) {
+    auto* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
+    Tick();
+    PumpEvents(20);
+    PaintRecorder recorder(client);
+    fakes.clock.Advance(std::chrono::seconds(1));
+    Tick();  // the clock's seconds change
+    EXPECT_FALSE(recorder.paints.empty()) << "the clock was left to a later pass of the event loop";
+}
+
 TEST_F(ShellTest, TickRunsItsStepsInOrder) {
     // First tick: the clock sees a new second, so the title and the status follow it.
     Tick();
