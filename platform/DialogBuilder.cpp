@@ -112,8 +112,7 @@ std::optional<FontFit> CachedFontFit(const QByteArray& key) {
     return std::nullopt;
 }
 
-void KeepFontFit(const QByteArray& key, const FontFit& fit) {
-    const std::string path = Services::CachePath().toStdString();
+void KeepFontFit(const std::string& path, const QByteArray& key, const FontFit& fit) {
     const FileBytes old = ReadSmallFile(path, kLargestCache);
     if (old.status == FileBytes::Refused)
         return;  // not ours to replace
@@ -128,7 +127,9 @@ void KeepFontFit(const QByteArray& key, const FontFit& fit) {
 // The desktop's sans serif at the largest size, up to the template's 8 points at 96 dpi,
 // at which every text of the template fits its rectangle. A size fitted on an earlier start
 // stands while the texts measure the same at it, so the larger sizes are not loaded again.
-QFont TemplateFont(const DialogTemplate& t, const QStyle* style) {
+// A new fit is kept once the window shows: the file's sync is no part of a start.
+QFont TemplateFont(const DialogTemplate& t, DialogFrame* frame) {
+    const QStyle* style = frame->style();
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     const int largest = (t.fontPoints * 96 + 36) / 72;
@@ -146,7 +147,8 @@ QFont TemplateFont(const DialogTemplate& t, const QStyle* style) {
         if (fit.fits)
             break;
     }
-    KeepFontFit(key, fit);
+    frame->AfterFirstPaint(
+        [path = Services::CachePath().toStdString(), key, fit] { KeepFontFit(path, key, fit); });
     return font;
 }
 
@@ -311,7 +313,7 @@ std::unique_ptr<DialogFrame> BuildDialogWindow(CDialog* dialog, const DialogTemp
     if (t.menu)
         BuildMenu(frame.get(), dialog, t.menu);
 
-    const QFont font = TemplateFont(t, frame->style());
+    const QFont font = TemplateFont(t, frame.get());
     frame->Client()->setFont(font);
 
     std::vector<QWidget*> created;

@@ -1,7 +1,9 @@
 #include <QFile>
 #include <QImage>
+#include <QResource>
 
 #include "DC.h"
+#include "Dib.h"
 #include "PixelCopy.h"
 #include "QtAccess.h"
 #include "Wnd.h"
@@ -66,10 +68,17 @@ CBitmap::~CBitmap() = default;
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
     if (m_image)
         return FALSE;
-    QImage image(QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId));
+    // Ours to decode: the toolkit's readers look up their format plugins for every image.
+    const QString path = QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId);
+    const QResource resource(path);
+    QImage image = resource.compressionAlgorithm() == QResource::NoCompression
+                       ? DecodeDib(QByteArrayView(resource.data(), resource.size()))
+                       : QImage();
+    if (image.isNull())
+        image = QImage(path).convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return FALSE;
-    m_image = std::make_unique<QImage>(image.convertToFormat(QImage::Format_RGB32));
+    m_image = std::make_unique<QImage>(std::move(image));
     return TRUE;
 }
 
@@ -143,9 +152,12 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     if (!m_valid || m_client || !m_bitmap || m_bitmap->IsEmpty())
         return FALSE;
     QImage& image = *ImageOf(*m_bitmap);
-    if (m_brush && !m_brush->IsEmpty())
+    const bool filled = m_brush && !m_brush->IsEmpty();
+    if (filled)
         FillRect(image, left, top, right, bottom, ToRgb(m_brush->Color()));
-    if (m_pen && !m_pen->IsEmpty() && m_pen->Width() > 0) {
+    // An outline in the fill's own colour changes no pixel: every readout's black frame.
+    if (m_pen && !m_pen->IsEmpty() && m_pen->Width() > 0 &&
+        !(filled && m_pen->Color() == m_brush->Color())) {
         const QRgb pen = ToRgb(m_pen->Color());
         FillRect(image, left, top, right, top + 1, pen);
         FillRect(image, left, bottom - 1, right, bottom, pen);

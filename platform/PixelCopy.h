@@ -3,7 +3,6 @@
 // Copies between 32-bit images, clipped to both. Private to platform/.
 
 #include <QImage>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 
@@ -25,60 +24,38 @@ struct PixelCopy {
     }
     bool IsEmpty() const { return w <= 0 || h <= 0; }
 
-    // Copies the rows; true when any destination pixel changed.
-    bool Run(QImage& dst, const QImage& src) const {
+    // Copies the rows.
+    void Run(QImage& dst, const QImage& src) const {
         const Rows rows(dst, src);
-        bool changed = false;
-        for (int row = 0; row < h; ++row) changed = CopyRow(rows, row, nullptr) || changed;
-        return changed;
+        for (int row = 0; row < h; ++row)
+            std::memcpy(rows.To(*this, row), rows.From(*this, row), Bytes());
     }
 
-    static constexpr qsizetype kMaxRects = 16;
-    using Rects = QVarLengthArray<QRect, 2 * kMaxRects>;
-
-    // Copies the rows; the destination pixels that changed, as few rectangles: changes a
-    // few pixels apart on a row join, and rows with the same spans as the row above extend
-    // its rectangles. Past kMaxRects the bounding rectangle is cheaper to send. No heap: a
-    // tick's copies allocate nothing.
-    Rects RunChanged(QImage& dst, const QImage& src) const {
+    // Copies the rows; the bounding rectangle of the destination pixels that changed. One
+    // rectangle a copy: every further one costs the toolkit a region, a clip and an image
+    // request to the display, far more than repainting the unchanged pixels between them.
+    QRect RunChanged(QImage& dst, const QImage& src) const {
         const Rows rows(dst, src);
-        Rects done, open, spans;
-        QRect bounds;
-        auto close = [&] {
-            for (const QRect& r : open) {
-                bounds |= r;
-                if (done.size() <= kMaxRects)
-                    done.append(r);
-            }
-            open.clear();
-        };
+        int left = w, right = -1, top = -1, bottom = -1;
         for (int row = 0; row < h; ++row) {
-            spans.clear();
-            if (!CopyRow(rows, row, &spans)) {
-                if (!open.empty())
-                    close();
+            quint32* to = rows.To(*this, row);
+            const quint32* from = rows.From(*this, row);
+            if (std::memcmp(to, from, Bytes()) == 0)
                 continue;
-            }
-            const bool extends =
-                std::equal(spans.begin(), spans.end(), open.begin(), open.end(),
-                           [](const QRect& a, const QRect& b) {
-                               return a.left() == b.left() && a.width() == b.width();
-                           });
-            if (extends) {
-                for (QRect& r : open) r.setBottom(r.bottom() + 1);
-                continue;
-            }
-            close();
-            open = spans;
+            int first = 0, last = w - 1;
+            while (to[first] == from[first]) ++first;
+            while (to[last] == from[last]) --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = top < 0 ? row : top;
+            bottom = row;
+            std::memcpy(to, from, Bytes());
         }
-        close();
-        if (done.size() > kMaxRects)
-            return Rects{bounds};
-        return done;
+        return top < 0 ? QRect() : QRect(x + left, y + top, right - left + 1, bottom - top + 1);
     }
 
 private:
-    static constexpr int kJoinGap = 8;
+    std::size_t Bytes() const { return std::size_t(w) * 4; }
 
     // The images' rows, looked up once: QImage::bits() checks for sharing on every call.
     struct Rows {
@@ -87,33 +64,15 @@ private:
               toStride(dst.bytesPerLine()),
               from(src.constBits()),
               fromStride(src.bytesPerLine()) {}
+        quint32* To(const PixelCopy& c, int row) const {
+            return reinterpret_cast<quint32*>(to + (c.y + row) * toStride) + c.x;
+        }
+        const quint32* From(const PixelCopy& c, int row) const {
+            return reinterpret_cast<const quint32*>(from + (c.sy + row) * fromStride) + c.sx;
+        }
         uchar* to;
         qsizetype toStride;
         const uchar* from;
         qsizetype fromStride;
     };
-
-    // Copies one row; with spans, adds the runs of changed pixels in destination coordinates.
-    bool CopyRow(const Rows& rows, int row, Rects* spans) const {
-        auto* to = reinterpret_cast<quint32*>(rows.to + (y + row) * rows.toStride) + x;
-        const auto* from =
-            reinterpret_cast<const quint32*>(rows.from + (sy + row) * rows.fromStride) + sx;
-        const std::size_t bytes = std::size_t(w) * 4;
-        if (std::memcmp(to, from, bytes) == 0)
-            return false;
-        for (int i = 0; spans && i < w;) {
-            if (to[i] == from[i]) {
-                ++i;
-                continue;
-            }
-            int last = i, end = i + 1;
-            for (; end < w && end - last <= kJoinGap; ++end)
-                if (to[end] != from[end])
-                    last = end;
-            spans->append(QRect(x + i, y + row, last - i + 1, 1));
-            i = end;
-        }
-        std::memcpy(to, from, bytes);
-        return true;
-    }
 };

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ControlWidgets.h"
 #include "DotScaler.h"
@@ -36,10 +37,10 @@ void ClientArea::Blit(int x, int y, const QImage& source, int sx, int sy, int w,
         return;
     const QRect target(copy.x, copy.y, copy.w, copy.h);
     const bool reachesNew = !IsDrawn(target);
-    PixelCopy::Rects changed = copy.RunChanged(m_surface, source);
+    QRect changed = copy.RunChanged(m_surface, source);
     if (reachesNew) {
         m_drawn += target;
-        changed = {target};
+        changed = target;
     }
     if (!changed.isEmpty())
         Repaint(target, changed);
@@ -73,7 +74,7 @@ bool ClientArea::FitsInsideGroups(const QRect& r) const {
 
 // An opaque child is not repainted with its parent: each view repaints its own part. Only
 // rectangles, no regions: a tick allocates nothing.
-void ClientArea::Repaint(const QRect& target, const PixelCopy::Rects& changed) {
+void ClientArea::Repaint(const QRect& target, const QRect& changed) {
     const auto holds = [](const SurfaceView* v, const QRect& r) {
         return v->geometry().contains(r);
     };
@@ -100,19 +101,18 @@ void ClientArea::Repaint(const QRect& target, const PixelCopy::Rects& changed) {
     }
     // At a fractional scale a pixel's change can alter how the patch it borders is drawn.
     const int reach = IsWholeScale(devicePixelRatioF()) ? 0 : DotScaler::kMaxPatch + 1;
-    for (QRect r : changed) {
-        r = r.adjusted(-reach, -reach, reach, reach) & target;
-        bool inView = false;
-        for (SurfaceView* v : m_views) {
-            const QRect part = r & v->geometry();
-            if (part.isEmpty())
-                continue;
-            v->update(part.translated(-v->pos()));
-            inView = inView || holds(v, r);
-        }
-        if (!inView)
-            update(r);
+    const QRect r = changed.adjusted(-reach, -reach, reach, reach) & target;
+    // A view repaints at once: a posted repaint would cost the tick a wake-up of the event loop.
+    bool inView = false;
+    for (SurfaceView* v : m_views) {
+        const QRect part = r & v->geometry();
+        if (part.isEmpty())
+            continue;
+        v->repaint(part.translated(-v->pos()));
+        inView = inView || holds(v, r);
     }
+    if (!inView)
+        update(r);
 }
 
 void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QWidget* view) {
@@ -122,12 +122,14 @@ void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QW
         return;
     painter.translate(-offset);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setClipRegion(visible);
     const qreal scale = painter.device()->devicePixelRatioF();
     if (IsWholeScale(scale)) {
-        painter.drawImage(0, 0, m_surface);
+        // Only the pixels asked for, and no clip: the paint engine's clipping of a whole
+        // surface costs a tick more than the copy itself.
+        for (const QRect& r : visible) painter.drawImage(r.topLeft(), m_surface, r);
         return;
     }
+    painter.setClipRegion(visible);
     // Device pixels drawn as they are, from the one nearest to the surface's corner.
     const QTransform toDevice = painter.deviceTransform();
     const QPointF corner = toDevice.map(QPointF(0, 0));
@@ -141,6 +143,8 @@ void ClientArea::PaintSurface(QPainter& painter, const QRegion& region, const QW
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
+    if (auto* frame = qobject_cast<DialogFrame*>(parentWidget()))
+        frame->Painted();
     if (!QtAccess::Paint(*m_owner))
         return;
     QPainter painter(this);
@@ -166,6 +170,25 @@ DialogFrame::DialogFrame(CDialog* owner)
 
 DialogFrame::~DialogFrame() {
     qApp->removeEventFilter(this);
+}
+
+void DialogFrame::AfterFirstPaint(std::function<void()> work) {
+    if (m_painted)
+        work();
+    else
+        m_afterFirstPaint.push_back(std::move(work));
+}
+
+// Queued: the paint's flush to the display comes first.
+void DialogFrame::Painted() {
+    if (std::exchange(m_painted, true) || m_afterFirstPaint.empty())
+        return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [work = std::exchange(m_afterFirstPaint, {})] {
+            for (const auto& w : work) w();
+        },
+        Qt::QueuedConnection);
 }
 
 void DialogFrame::SetMenuBar(QMenuBar* bar) {

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "platform/PixelCopy.h"
@@ -51,7 +52,7 @@ protected:
 private:
     bool IsDrawn(const QRect& r) const;
     bool FitsInsideGroups(const QRect& r) const;
-    void Repaint(const QRect& target, const PixelCopy::Rects& changed);
+    void Repaint(const QRect& target, const QRect& changed);
 
     CDialog* m_owner;
     QImage m_surface;
@@ -74,6 +75,11 @@ public:
     // it, while its controls keep their own enabled state and look.
     void BlockInput(bool block);
     bool IsInputBlocked() const { return m_inputBlocked; }
+    // Runs work once the window has been painted for the first time, after that paint: what
+    // a start need not do before the window shows. Dropped if the window never shows.
+    void AfterFirstPaint(std::function<void()> work);
+    // Called by the client area when it has painted.
+    void Painted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,4 +94,6 @@ private:
     QMenuBar* m_menuBar = nullptr;
     ClientArea* m_client;
     bool m_inputBlocked = false;
+    bool m_painted = false;
+    std::vector<std::function<void()>> m_afterFirstPaint;
 };

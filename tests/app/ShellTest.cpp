@@ -1,6 +1,5 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -176,10 +175,28 @@ int TemplateFontSize(CDialog& dialog) {
     return qobject_cast<DialogFrame*>(WidgetOf(dialog))->Client()->font().pixelSize();
 }
 
+// The cache is written once the window has shown.
+bool CacheReads(const QString& path, int px) {
+    return PumpUntil([&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readLine().split(' ').value(1).toInt() == px;
+    });
+}
+
+TEST_F(ShellTest, AFreshFitIsKeptOnlyAfterTheWindowHasShown) {
+    QFile::remove(fakes.CachePath());
+    CTimerDlg again;
+    ASSERT_TRUE(again.Create(IDD_TIMER_DIALOG));
+    EXPECT_FALSE(QFile::exists(fakes.CachePath())) << "written before the window showed";
+    EXPECT_TRUE(CacheReads(fakes.CachePath(), TemplateFontSize(again)));
+    again.DestroyWindow();
+}
+
 TEST_F(ShellTest, TheFittedFontSizeIsKeptAndTrustedWhileTheTextsMeasureTheSame) {
     const DialogTemplate* t = FindDialogTemplate(IDD_TIMER_DIALOG);
     const QByteArray key = FontFitKey(*t);
     const int fitted = TemplateFontSize(dlg);
+    ASSERT_TRUE(CacheReads(fakes.CachePath(), fitted));
     const QList<QByteArray> kept = CacheLine(fakes.CachePath());
     ASSERT_EQ(kept.size(), 3);
     EXPECT_EQ(kept[0], key);
@@ -203,7 +220,7 @@ TEST_F(ShellTest, TheFittedFontSizeIsKeptAndTrustedWhileTheTextsMeasureTheSame) 
         CTimerDlg again;
         ASSERT_TRUE(again.Create(IDD_TIMER_DIALOG));
         EXPECT_EQ(TemplateFontSize(again), c.expected) << c.px << " " << c.digest.toStdString();
-        EXPECT_EQ(CacheLine(fakes.CachePath()).value(1).toInt(), c.expected);
+        EXPECT_TRUE(CacheReads(fakes.CachePath(), c.expected));
         again.DestroyWindow();
     }
 
@@ -266,13 +283,7 @@ QRegion ChangedPixels(const QImage& before, const QImage& after) {
     return changed;
 }
 
-int Area(const QRegion& region) {
-    int area = 0;
-    for (const QRect& r : region) area += r.width() * r.height();
-    return area;
-}
-
-TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheirPixelsAndNoGroupBox) {
+TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheRectangleAroundThemAndNoGroupBox) {
     auto* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
     Tick();  // a new second: the colons go dark
     PumpEvents(20);
@@ -292,8 +303,22 @@ TEST_F(ShellTest, ATickThatOnlyLightsTheColonsRepaintsTheirPixelsAndNoGroupBox) 
             << "the group box at " << at.x() << ", " << at.y() << " repainted";
         painted += region;
     }
-    EXPECT_TRUE(changed.subtracted(painted).isEmpty()) << "every changed pixel reaches the window";
-    EXPECT_LE(Area(painted), 2 * Area(changed)) << "little beyond the changed pixels";
+    // One rectangle: each further one would cost a region, a clip and a request to the display.
+    const QRect bounds = changed.boundingRect();
+    EXPECT_TRUE(painted == QRegion(bounds))
+        << painted.rectCount() << " rectangles within " << painted.boundingRect().width() << " x "
+        << painted.boundingRect().height() << "; changed: " << bounds.width() << " x "
+        << bounds.height();
+}
+
+TEST_F(ShellTest, ATickShowsTheReadoutsItChangedBeforeItReturns) {
+    auto* client = qobject_cast<DialogFrame*>(WidgetOf(dlg))->Client();
+    Tick();
+    PumpEvents(20);
+    PaintRecorder recorder(client);
+    fakes.clock.Advance(std::chrono::seconds(1));
+    Tick();  // the clock's seconds change
+    EXPECT_FALSE(recorder.paints.empty()) << "the clock was left to a later pass of the event loop";
 }
 
 TEST_F(ShellTest, TickRunsItsStepsInOrder) {

@@ -79,7 +79,7 @@ ini=$(settings "$home" alarm=0 continue=1)
     exec "$vantick") >"$home/out.log" 2>&1 &
 APP_PID=$!
 APP_LOG="$home/out.log"
-# The start-up cache is written once the main window is built.
+# The start-up cache is written once the main window has shown.
 for _ in $(seq 300); do
     [ -s "$home/.cache/vantick/font-fit" ] && break
     sleep 0.1
