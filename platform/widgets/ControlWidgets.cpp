@@ -207,9 +207,16 @@ void SegmentedProgress::SetRange(int lower, int upper) {
 }
 
 int SegmentedProgress::SetPos(int pos) {
+    return MoveTo(std::clamp(pos, m_lower, std::max(m_lower, m_upper)));
+}
+
+// A countdown steps the bar every tenth; a segment lights every few seconds. Only that is
+// worth a repaint.
+int SegmentedProgress::MoveTo(int pos) {
     const int old = m_pos;
-    m_pos = std::clamp(pos, m_lower, std::max(m_lower, m_upper));
-    if (m_pos != old)
+    const int lit = LitSegments();
+    m_pos = pos;
+    if (LitSegments() != lit)
         update();
     return old;
 }
@@ -219,7 +226,6 @@ int SegmentedProgress::SetStep(int step) {
 }
 
 int SegmentedProgress::StepIt() {
-    const int old = m_pos;
     long long next = (long long)m_pos + m_step;
     const long long span = (long long)m_upper - m_lower;
     // Past the end the bar starts over from the beginning.
@@ -227,10 +233,7 @@ int SegmentedProgress::StepIt() {
         next = span > 0 ? m_lower + (next - m_lower) % span : m_lower;
     if (next < m_lower)
         next = m_lower;
-    m_pos = int(next);
-    if (m_pos != old)
-        update();
-    return old;
+    return MoveTo(int(next));
 }
 
 int SegmentedProgress::SegmentWidth() const {

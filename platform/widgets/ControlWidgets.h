@@ -158,6 +158,7 @@ protected:
 
 private:
     int SegmentWidth() const;
+    int MoveTo(int pos);
     int m_lower = 0;
     int m_upper = 100;
     int m_pos = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <tuple>
@@ -153,6 +154,44 @@ TEST_F(ControlsTest, ProgressBarHasA32BitRangeAndSteps) {
     EXPECT_EQ(qobject_cast<SegmentedProgress*>(Widget(IDP_BAR))->LitSegments() > 0, true);
     bar->SetPos(1800000);
     EXPECT_EQ(bar->GetPos(), 1800000);
+}
+
+// Counts the paints a widget receives.
+class PaintCount : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST_F(ControlsTest, TheProgressBarRepaintsOnlyWhenASegmentLightsOrGoesOut) {
+    auto* bar = static_cast<CProgressCtrl*>(dlg.GetDlgItem(IDP_BAR));
+    auto* view = qobject_cast<SegmentedProgress*>(Widget(IDP_BAR));
+    bar->SetRange32(0, 6000);
+    bar->SetPos(0);
+    bar->SetStep(1);
+    WidgetOf(dlg)->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(dlg)));
+    PaintCount paints;
+    view->installEventFilter(&paints);
+    PumpEvents(50);
+    paints.count = 0;
+    int steps = 0;
+    while (view->LitSegments() == 0 && steps < 6000) {
+        bar->StepIt();
+        ++steps;
+        if (view->LitSegments() == 0)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_GT(steps, 1) << "more than one step to the first segment";
+    EXPECT_EQ(paints.count, 0) << "steps that light nothing";
+    PumpEvents(50);
+    EXPECT_EQ(paints.count, 1) << "the first segment lit";
+    bar->SetPos(0);
+    PumpEvents(50);
+    EXPECT_EQ(paints.count, 2) << "and gone out";
 }
 
 }  // namespace
