@@ -71,7 +71,7 @@ TickSource::TickSource(CWnd* target, UINT_PTR id, int intervalMs)
     : m_target(target),
       m_id(id),
       m_interval(milliseconds(std::max(intervalMs, 1))),
-      m_origin(BootNow()),
+      m_origin(AwakeNow()),
       m_handDriven(g_handDriven),
       m_sleepAllowed(g_sleepAllowed) {
     g_sources.push_back(this);
@@ -97,38 +97,57 @@ void TickSource::Stop() {
     QCoreApplication::removePostedEvents(this, kTickEvent);
 }
 
-nanoseconds TickSource::BootNow() const {
-    return Services::Clock().SinceBoot();
+// A timer's ticks come on the clock that stands still in a suspend, as a plain Qt timer's do.
+nanoseconds TickSource::AwakeNow() const {
+    return Services::Clock().Awake();
 }
 
 bool TickSource::SleepUntil(std::optional<nanoseconds> bootDeadline) {
-    if (!m_target || !m_sleepAllowed || g_modalDepth > 0)
+    if (!m_target || !m_sleepAllowed || g_modalDepth > 0 || !Arm(bootDeadline))
         return false;
+    m_bootAhead = Services::Clock().SinceBoot() - AwakeNow();
+    return true;
+}
+
+bool TickSource::Arm(std::optional<nanoseconds> bootDeadline) {
     const IClock& clock = Services::Clock();
     const auto wall = clock.Now();
-    const nanoseconds boot = BootNow();
+    const nanoseconds awake = AwakeNow();
     const auto nextSecond = std::chrono::floor<seconds>(wall) + seconds(1);
-    // The first lattice tick at which the wall clock, going on with the boot clock, has
-    // reached the next second: the tick a plain 50 ms lattice would draw it on.
-    nanoseconds reached = boot + (nextSecond - wall);
+    // The first lattice tick at which the wall clock, going on with the timer's, has reached
+    // the next second: the tick a plain 50 ms lattice would draw it on.
+    nanoseconds reached = awake + (nextSecond - wall);
     if (bootDeadline)
-        reached = std::min(reached, *bootDeadline);
+        reached = std::min(reached, *bootDeadline - (clock.SinceBoot() - awake));
     const auto steps = std::max((reached - m_origin + m_interval - nanoseconds(1)) / m_interval,
-                                (boot - m_origin) / m_interval + 1);
+                                (awake - m_origin) / m_interval + 1);
     const nanoseconds wake = m_origin + steps * m_interval;
     if (!m_handDriven) {
         m_timer.stop();
         m_aligning = false;
-        if (!ArmWallClockAlarm(wake - boot)) {
+        if (!ArmWallClockAlarm(wake - awake)) {
             RunOnLattice(nanoseconds(0));
             return false;
         }
     }
     m_wakeWall =
-        wall + std::chrono::duration_cast<std::chrono::system_clock::duration>(wake - boot);
-    m_bootAhead = boot - clock.Awake();
+        wall + std::chrono::duration_cast<std::chrono::system_clock::duration>(wake - awake);
+    m_nextSecond = nextSecond;
+    m_bootDeadline = bootDeadline;
     m_asleep = true;
     return true;
+}
+
+// Time servers step the clock by fractions of a millisecond: a step that leaves the clock in
+// the second the sleep began in changes nothing on screen, only the tick the next second
+// falls on.
+void TickSource::OnClockSet() {
+    if (!m_asleep)
+        return;
+    const auto second = std::chrono::floor<seconds>(Services::Clock().Now()) + seconds(1);
+    if (second == m_nextSecond && Arm(m_bootDeadline))
+        return;
+    Wake();
 }
 
 void TickSource::Wake(bool due) {
@@ -146,14 +165,13 @@ void TickSource::Wake(bool due) {
 void TickSource::CatchUp(bool due) {
     if (!m_target)
         return;
-    // No tick runs in a suspend: the last one a plain source delivered came before it.
-    const nanoseconds boot = BootNow();
-    const nanoseconds suspended =
-        std::max(boot - Services::Clock().Awake() - m_bootAhead, nanoseconds(0));
-    auto steps = (boot - suspended - m_origin) / m_interval;
+    // No tick runs in a suspend: the last one a plain source delivered came before it, when
+    // the boot clock was as far ahead as at the sleep.
+    auto steps = (AwakeNow() - m_origin) / m_interval;
     if (due || m_tickPending)
         --steps;
-    const nanoseconds last = m_origin + std::max<decltype(steps)>(steps, 0) * m_interval;
+    const nanoseconds last =
+        m_origin + std::max<decltype(steps)>(steps, 0) * m_interval + m_bootAhead;
     m_target->OnTimerCatchUp(m_id,
                              ULONGLONG(std::chrono::duration_cast<milliseconds>(last).count()));
 }
@@ -161,7 +179,7 @@ void TickSource::CatchUp(bool due) {
 void TickSource::RunOnLattice(nanoseconds minGap) {
     if (!m_target || m_handDriven)
         return;
-    const nanoseconds now = BootNow();
+    const nanoseconds now = AwakeNow();
     const auto steps = (now + minGap - m_origin) / m_interval + 1;
     const nanoseconds delay = m_origin + steps * m_interval - now;
     m_timer.start(int(ceil<milliseconds>(delay).count()), Qt::PreciseTimer, this);
@@ -241,10 +259,15 @@ void TickSource::OnWallClockAlarm() {
         ::read(m_alarmFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED;
     if (!m_asleep)
         return;
+    if (clockSet)
+        return OnClockSet();
     // Due: this is the lattice tick, or a resume came after it.
-    Wake(!clockSet);
-    if (!clockSet)
-        Deliver();
+    Wake(true);
+    Deliver();
+}
+
+void TickSource::ClockWasSet() {
+    for (TickSource* source : g_sources) source->OnClockSet();
 }
 
 void TickSource::WakeAll() {

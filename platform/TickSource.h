@@ -1,13 +1,14 @@
 #pragma once
 
-// Turns Qt timers into the program's tick, on a lattice of whole intervals counted on the
-// boot clock from SetTimer. A source that is asked to sleep skips the lattice ticks before
-// the first one at which the wall clock has reached its next whole second, or the boot clock
-// a given time; input, a command, a modal loop and a change of the wall clock wake it for the
-// lattice's next tick. While it sleeps only a timerfd on the wall clock is armed: it also
-// fires at once after a resume whose suspend covered the deadline, and it is cancelled when
-// somebody sets the clock. Whatever wakes it, the target first hears which lattice tick was
-// the last one skipped (OnTimerCatchUp), so that it can do what the skipped ticks would have.
+// Turns Qt timers into the program's tick, on a lattice of whole intervals counted from
+// SetTimer on the monotonic clock, which stands still in a suspend, as Qt's timers do. A source
+// that is asked to sleep skips the lattice ticks before the first one at which the wall clock has
+// reached its next whole second, or the boot clock a given time; input, a command, a modal loop and
+// a change of the wall clock wake it for the lattice's next tick. While it sleeps only a timerfd on
+// the wall clock is armed: it also fires at once after a resume whose suspend covered the deadline,
+// and it is cancelled when somebody sets the clock. Whatever wakes it, the target first hears which
+// lattice tick was the last one skipped (OnTimerCatchUp), so that it can do what the skipped ticks
+// would have.
 //
 // A tick runs straight from the timer's handler; inside a modal loop it is posted instead
 // (at most one pending), so that a tick which opens a box does not hold up the next one.
@@ -37,6 +38,9 @@ public:
 
     // Every sleeping source comes back on its lattice's next tick.
     static void WakeAll();
+    // The wall clock was set: a source asleep in the second it was set in sleeps on, else it
+    // wakes. The kernel tells sleeping sources itself; tests tell them here.
+    static void ClockWasSet();
     // Modal loops wake every source and keep it awake until they end.
     static void EnterModalLoop();
     static void LeaveModalLoop();
@@ -58,6 +62,9 @@ private:
     void Deliver();
     // Due: woken for the tick at hand, else between two ticks.
     void Wake(bool due = false);
+    // Arms the sleep; false (and awake on the lattice) when no alarm could be armed.
+    bool Arm(std::optional<std::chrono::nanoseconds> bootDeadline);
+    void OnClockSet();
     // The target hears the last lattice tick a plain source would have delivered by now.
     void CatchUp(bool due);
     // Awake from now: the Qt timer runs from the lattice's first tick at least minGap away.
@@ -65,7 +72,7 @@ private:
     bool ArmWallClockAlarm(std::chrono::nanoseconds delay);
     void DisarmWallClockAlarm();
     void OnWallClockAlarm();
-    std::chrono::nanoseconds BootNow() const;
+    std::chrono::nanoseconds AwakeNow() const;
     int IntervalMs() const { return int(m_interval.count() / 1'000'000); }
 
     CWnd* m_target;
@@ -80,7 +87,9 @@ private:
     bool m_tickPending = false;  // hand-driven: this lattice tick is still to come
     bool m_asleep = false;
     std::chrono::system_clock::time_point m_wakeWall;  // while asleep
-    std::chrono::nanoseconds m_bootAhead{};            // boot clock less awake time, at the sleep
+    std::chrono::system_clock::time_point m_nextSecond;
+    std::optional<std::chrono::nanoseconds> m_bootDeadline;
+    std::chrono::nanoseconds m_bootAhead{};  // boot clock less awake time, at the sleep
     int m_alarmFd = -1;
     std::unique_ptr<QSocketNotifier> m_alarm;
     long long m_delivered = 0;

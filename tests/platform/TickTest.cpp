@@ -305,6 +305,16 @@ TEST_F(HandDrivenTickTest, AWokenTimerFirstHearsTheLastTickItSkipped) {
     EXPECT_EQ(dlg.events, std::vector<std::string>{"click start"}) << "awake: nothing to catch up";
 }
 
+TEST_F(HandDrivenTickTest, AStepOfTheWallClockWithinTheSecondOnlyMovesTheWakeUp) {
+    TickToQuarterPastNoon();
+    ASSERT_TRUE(dlg.SleepTimerUntilNextSecond(200));
+    Lattice(2);
+    dlg.events.clear();
+    fakes.clock.StepWallClock(std::chrono::milliseconds(120));  // 12:00:00.470
+    EXPECT_TRUE(dlg.events.empty()) << "asleep on: nothing to catch up";
+    ExpectAsleepFor(10);  // 12:00:01 comes 530 ms later
+}
+
 TEST_F(HandDrivenTickTest, NoSleepWhileAModalLoopRuns) {
     dlg.SetTimer(200, 50, nullptr);
     TickSource::EnterModalLoop();

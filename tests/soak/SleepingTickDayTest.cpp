@@ -207,6 +207,7 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
         {50min + 20ms, [&] { fakes.clock.StepWallClock(-(2min + 20ms)); }},
         {1h + 20min + 60ms, [&] { fakes.clock.Suspend(7min); }},
         {1h + 35min + 10ms, [&] { fakes.clock.Suspend(3min); }},
+        {1h + 45min + 60ms, [&] { fakes.clock.StepWallClock(-700us); }},
         {1h + 50min + 80ms, [&] { fakes.clock.StepWallClock(40s + 10ms); }},
         {2h + 17s + 35ms, [&] { ClickBoth(IDC_PAUSE); }},
         {2h + 40s, [&] { ClickBoth(IDC_PAUSE); }},
@@ -260,6 +261,9 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
              Both([](CTimerDlg& d) { QtAccess::Command(d, ID_PROGRAM_EXIT, 0, false); });
          }},
         {9h + 5min, [&] { ClickBoth(IDC_COUNT_UP); }},
+        // A time server's steps of a fraction of a millisecond, each way.
+        {9h + 7min + 10ms, [&] { fakes.clock.StepWallClock(500us); }},
+        {9h + 7min + 960ms, [&] { fakes.clock.StepWallClock(-300us); }},
         {12h,
          [&] {
              ClickBoth(IDC_START);

@@ -20,9 +20,9 @@
 #include "platform/Wnd.h"
 #include "platform/widgets/DialogFrame.h"
 
-void FakeClock::StepWallClock(std::chrono::milliseconds d) {
-    now += d;
-    TickSource::WakeAll();
+void FakeClock::StepWallClock(std::chrono::nanoseconds d) {
+    now += std::chrono::duration_cast<std::chrono::system_clock::duration>(d);
+    TickSource::ClockWasSet();
 }
 
 void FakeClock::SetUtc(int year, int month, int day, int hour, int minute, int second, int ms) {

@@ -39,7 +39,7 @@ public:
     }
     // Somebody sets the wall clock; time since boot does not jump. The kernel tells sleeping
     // ticks, as it cancels their wall-clock alarms.
-    void StepWallClock(std::chrono::milliseconds d);
+    void StepWallClock(std::chrono::nanoseconds d);
 
     std::chrono::system_clock::time_point now{};
     std::chrono::nanoseconds sinceBoot = std::chrono::hours(3);
