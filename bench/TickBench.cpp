@@ -82,29 +82,6 @@ void TickDrawing(benchmark::State& state, bool running, bool whole = false) {
     Services::SetClock(nullptr);
 }
 
-void BM_TickDrawing_TimerStopped(benchmark::State& state) {
-    TickDrawing(state, false);
-}
-void BM_TickDrawing_TimerRunning(benchmark::State& state) {
-    TickDrawing(state, true);
-}
-void BM_WholeTick_TimerStopped(benchmark::State& state) {
-    TickDrawing(state, false, true);
-}
-
-BENCHMARK(BM_TickDrawing_TimerStopped)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TickDrawing_TimerRunning)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_WholeTick_TimerStopped)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +90,23 @@ int main(int argc, char** argv) {
     AfxConfigureToolkit();
     if (AfxGetApp() != &theApp)
         return 1;
+    // A fixed count makes every run tick the same values, as an instruction count needs.
+    const char* ticks = std::getenv("VANTICK_BENCH_TICKS");
+    const struct {
+        const char* name;
+        bool running, whole;
+    } cases[] = {{"BM_TickDrawing_TimerStopped", false, false},
+                 {"BM_TickDrawing_TimerRunning", true, false},
+                 {"BM_WholeTick_TimerStopped", false, true}};
+    for (const auto& c : cases) {
+        auto* bench = benchmark::RegisterBenchmark(
+            c.name, [c](benchmark::State& state) { TickDrawing(state, c.running, c.whole); });
+        bench->Unit(benchmark::kMicrosecond);
+        if (ticks)
+            bench->Iterations(std::atoll(ticks));
+        else
+            bench->Repetitions(5)->ReportAggregatesOnly(true);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
