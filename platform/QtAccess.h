@@ -3,6 +3,8 @@
 // The Qt side of the layer's objects: for platform/ and the tests. The program never
 // includes this, so it cannot reach a widget or an image.
 
+#include <QObject>
+
 #include "Types.h"
 
 class CBitmap;
@@ -31,6 +33,11 @@ inline QWidget* WidgetOf(const CWnd& wnd) {
 }
 inline QWidget* WidgetOf(const CWnd* wnd) {
     return wnd ? QtAccess::Widget(*wnd) : nullptr;
+}
+// A control's widget as the widget class it is made of; null for no window or another class.
+template <class W>
+W* WidgetCast(const CWnd* wnd) {
+    return qobject_cast<W*>(WidgetOf(wnd));
 }
 inline QImage* ImageOf(const CBitmap& bitmap) {
     return QtAccess::Image(bitmap);
