@@ -1,12 +1,11 @@
-#include <QFile>
-#include <QImage>
-#include <QResource>
-
 #include "DC.h"
-#include "Dib.h"
+
+#include <QImage>
+#include <algorithm>
+#include <utility>
+
 #include "PixelCopy.h"
 #include "QtAccess.h"
-#include "Wnd.h"
 #include "widgets/DialogFrame.h"
 
 namespace {
@@ -37,65 +36,6 @@ void FillRect(QImage& image, int left, int top, int right, int bottom, QRgb colo
 
 }  // namespace
 
-BOOL CPen::CreatePen(int, int width, COLORREF color) {
-    if (m_created)
-        return FALSE;
-    m_created = true;
-    m_width = width;
-    m_color = color;
-    return TRUE;
-}
-
-BOOL CPen::DeleteObject() {
-    return std::exchange(m_created, false) ? TRUE : FALSE;
-}
-
-BOOL CBrush::CreateSolidBrush(COLORREF color) {
-    if (m_created)
-        return FALSE;
-    m_created = true;
-    m_color = color;
-    return TRUE;
-}
-
-BOOL CBrush::DeleteObject() {
-    return std::exchange(m_created, false) ? TRUE : FALSE;
-}
-
-CBitmap::CBitmap() = default;
-CBitmap::~CBitmap() = default;
-
-BOOL CBitmap::LoadBitmap(UINT resourceId) {
-    if (m_image)
-        return FALSE;
-    // Ours to decode: the toolkit's readers look up their format plugins for every image.
-    const QString path = QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId);
-    const QResource resource(path);
-    QImage image = resource.compressionAlgorithm() == QResource::NoCompression
-                       ? DecodeDib(QByteArrayView(resource.data(), resource.size()))
-                       : QImage();
-    if (image.isNull())
-        image = QImage(path).convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
-        return FALSE;
-    m_image = std::make_unique<QImage>(std::move(image));
-    return TRUE;
-}
-
-BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
-    if (m_image || width <= 0 || height <= 0)
-        return FALSE;
-    m_image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
-    m_image->fill(Qt::black);
-    return TRUE;
-}
-
-BOOL CBitmap::DeleteObject() {
-    return m_image.reset(), TRUE;
-}
-bool CBitmap::IsEmpty() const {
-    return !m_image;
-}
 CDC::CDC() = default;
 CDC::~CDC() = default;
 
@@ -191,8 +131,4 @@ CClientDC::CClientDC(CWnd* window) {
         return;
     InitStockObjects(false);  // no allocation: a draw opens one of these on every tick
     m_client = frame->Client();
-}
-
-QImage* QtAccess::Image(const CBitmap& bitmap) {
-    return bitmap.Image();
 }
