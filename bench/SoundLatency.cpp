@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/File.h"
+#include "platform/DataFile.h"
 #include "platform/SdlSoundOutput.h"
 #include "sound/Wave.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
-#include "String.h"
 #include "Types.h"
+
+// Only until app/main.cpp and app/TimerDlg.cpp include DataFile.h for the data-file search
+// themselves: they still reach it through this header.
+#include "DataFile.h"
 
 // A file read whole by the program.
 class CFile {
@@ -25,12 +26,3 @@ public:
 private:
     std::FILE* m_file = nullptr;
 };
-
-// Where the program's own files are looked for, in order: the working directory (a user's
-// own files win), beside the executable, the data directory of an install of the executable.
-std::vector<std::string> AfxDataFolders();
-
-// The first folder's path of the name, by presence alone (opening could block); the bare name
-// when no folder has it.
-CString AfxFindDataFile(const char* name,
-                        const std::vector<std::string>& folders = AfxDataFolders());

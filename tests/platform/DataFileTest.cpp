@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/File.h"
+#include "platform/DataFile.h"
 
 namespace fs = std::filesystem;
 
