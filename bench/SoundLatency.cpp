@@ -28,6 +28,7 @@
 #include "platform/DataFile.h"
 #include "platform/SdlSoundOutput.h"
 #include "sound/Wave.h"
+#include "tests/support/SdlSoundOutputAccess.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
                 kLongSound);
     std::vector<CString> paths(argv + 2, argv + argc);
     paths.push_back(AfxFindDataFile(kLongSound));
-    output->SetQuietTime(0);
+    SdlSoundOutputAccess::SetQuietTime(*output, 0);
     double worstStart = 0, worstHeldMedian = 0, worstHeld = 0;
     for (const CString& path : paths) {
         CWave wave;

@@ -20,7 +20,7 @@
 // process every buffer; when it cannot open, every play fails quietly. A play checks the
 // image's header at once and decodes it on a thread of the output's own, so that a long sound
 // does not hold the caller; the sound before it stops at once.
-// Only this file's implementation speaks to SDL.
+// Only its implementation, SdlSoundOutput.cpp, speaks to SDL.
 class SdlSoundOutput : public ISoundOutput {
 public:
     // The device's frames: interleaved samples, all channels alike.
@@ -43,8 +43,6 @@ public:
     // Zero until the device is first open.
     const DeviceFormat& Device() const { return m_format; }
     bool IsDeviceOpen() const { return m_state == State::Open; }
-    // How long the device stays open with nothing to play.
-    void SetQuietTime(int ms) { m_quietMs = ms; }
     // While held, a decoded sound waits before it replaces the silence: tests use it to see
     // what happens while a decode is under way.
     void HoldDecodedSounds(bool hold);
@@ -60,6 +58,10 @@ public:
     }
 
 private:
+    // Sets how long the device stays open with nothing to play, for the tests and the bench
+    // (tests/support/SdlSoundOutputAccess.h); the program keeps the 2 s.
+    friend struct SdlSoundOutputAccess;
+
     enum class State { Closed, Open, Unavailable };
 
     using TimePoint = std::chrono::steady_clock::time_point;

@@ -21,6 +21,7 @@
 #include "platform/Sound.h"
 #include "sound/Wave.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/SdlSoundOutputAccess.h"
 
 namespace {
 
@@ -289,7 +290,7 @@ TEST_F(SoundOutputTest, ALoopRepeatsUntilStopAndNothingOfItFollows) {
 
 // An open device wakes the process every buffer: it closes once quiet and opens again to play.
 TEST_F(SoundOutputTest, TheDeviceClosesWhenQuietAndOpensAgainToPlay) {
-    Output().SetQuietTime(100);
+    SdlSoundOutputAccess::SetQuietTime(Output(), 100);
     const Bytes image = Pcm16(kA);
     ASSERT_TRUE(Output().Play(image.data(), true));
     PumpEvents(300);
@@ -425,7 +426,7 @@ TEST_F(SoundOutputTest, AnImageThatCannotPlayGivesNoSoundAndStopsTheLoop) {
     // More samples in an ADPCM block than it has room for: only the decoder finds out. The
     // play is reported, nothing sounds, and the device still closes once quiet.
     SCOPED_TRACE("a block layout only the decoder refuses");
-    Output().SetQuietTime(100);
+    SdlSoundOutputAccess::SetQuietTime(Output(), 100);
     const Bytes layout =
         Wave({.tag = 0x11, .bits = 4, .blockAlign = 36, .extra = {200, 0}}, Bytes(72, 0x11));
     const std::size_t start = StartLoop(loop);
@@ -439,7 +440,7 @@ TEST_F(SoundOutputTest, AnImageThatCannotPlayGivesNoSoundAndStopsTheLoop) {
 TEST_F(SoundOutputTest, PlayReturnsBeforeTheDecodeAndTheOldSoundStopsAtOnce) {
     const Bytes a = Pcm16(kA);
     const Bytes b = Pcm16(kB);
-    Output().SetQuietTime(0);
+    SdlSoundOutputAccess::SetQuietTime(Output(), 0);
     const std::size_t start = StartLoop(a);
     Output().HoldDecodedSounds(true);
     ASSERT_TRUE(Output().Play(b.data(), false));
@@ -469,7 +470,7 @@ TEST_F(SoundOutputTest, ASupersededDecodeNeverPlays) {
         {"a newer Play", &b},
         {"a newer Play that only the decoder refuses", &failsLate},
     };
-    Output().SetQuietTime(100);
+    SdlSoundOutputAccess::SetQuietTime(Output(), 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Output().HoldDecodedSounds(true);
