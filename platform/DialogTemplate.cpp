@@ -1,6 +1,6 @@
-#include <utility>
-
 #include "DialogTemplate.h"
+
+#include <utility>
 
 namespace {
 const ResourceModule* g_resources = nullptr;
