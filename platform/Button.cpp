@@ -1,7 +1,7 @@
 #include "Button.h"
 
 #include "QtAccess.h"
-#include "widgets/ControlWidgets.h"
+#include "widgets/Buttons.h"
 
 int CButton::GetCheck() const {
     if (auto* box = WidgetCast<AutoCheckBox>(this))

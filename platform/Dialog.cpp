@@ -12,7 +12,8 @@
 #include "Signals.h"
 #include "TickSource.h"
 #include "WinApp.h"
-#include "widgets/ControlWidgets.h"
+#include "widgets/Buttons.h"
+#include "widgets/TextEdit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ProgressCtrl.h"
 
 #include "QtAccess.h"
-#include "widgets/ControlWidgets.h"
+#include "widgets/SegmentedProgress.h"
 
 void CProgressCtrl::SetRange32(int lower, int upper) {
     if (auto* bar = WidgetCast<SegmentedProgress>(this))

@@ -1,7 +1,7 @@
 #include "SpinButtonCtrl.h"
 
 #include "QtAccess.h"
-#include "widgets/ControlWidgets.h"
+#include "widgets/SpinButton.h"
 
 void CSpinButtonCtrl::SetRange32(int lower, int upper) {
     if (auto* spin = WidgetCast<SpinButton>(this))

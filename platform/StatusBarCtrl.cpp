@@ -2,8 +2,8 @@
 
 #include "DialogTemplate.h"
 #include "QtAccess.h"
-#include "widgets/ControlWidgets.h"
 #include "widgets/DialogFrame.h"
+#include "widgets/StatusBar.h"
 
 CStatusBarCtrl::~CStatusBarCtrl() {
     delete WidgetOf(*this);

@@ -14,8 +14,10 @@
 #include "platform/DialogBuilder.h"
 #include "platform/DialogTemplate.h"
 #include "platform/QtAccess.h"
-#include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/Buttons.h"
 #include "platform/widgets/DialogFrame.h"
+#include "platform/widgets/GroupFrame.h"
+#include "platform/widgets/SpinButton.h"
 #include "tests/support/Fakes.h"
 #include "timer/Stamp.h"
 

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,7 +11,8 @@
 #include "platform/Bitmap.h"
 #include "platform/QtAccess.h"
 #include "platform/WinApp.h"
-#include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/BitmapStatic.h"
+#include "platform/widgets/TextEdit.h"
 #include "tests/timer/TimerFixture.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "platform/ProgressCtrl.h"
 #include "platform/QtAccess.h"
 #include "platform/SpinButtonCtrl.h"
-#include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/SegmentedProgress.h"
+#include "platform/widgets/SpinButton.h"
 #include "tests/support/Fakes.h"
 
 namespace {

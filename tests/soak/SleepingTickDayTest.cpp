@@ -23,7 +23,7 @@
 #include "platform/ProgressCtrl.h"
 #include "platform/QtAccess.h"
 #include "platform/TickSource.h"
-#include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/SpinButton.h"
 #include "tests/support/Fakes.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/ProgressCtrl.h"
 #include "platform/QtAccess.h"
 #include "platform/SpinButtonCtrl.h"
-#include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/SpinButton.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/LedRules.h"
 

@@ -1,0 +1,40 @@
+#pragma once
+
+// The Qt widget behind an up-down control. Private to platform/.
+
+#include <QToolButton>
+#include <QWidget>
+
+#include "LineEdit.h"
+
+// An up-down control: steps a position within a range, never wraps, and writes the
+// position into its buddy edit as decimal text.
+class SpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinButton(QWidget* parent);
+    void SetBuddy(LineEdit* buddy, bool arrowKeys);
+    void SetRange(int lower, int upper);
+    int Lower() const { return m_lower; }
+    int Upper() const { return m_upper; }
+    int Pos() const { return m_pos; }
+    int SetPos(int pos);
+    void Step(int delta);
+    QToolButton* UpButton() const { return m_up; }
+    QToolButton* DownButton() const { return m_down; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void WriteBuddy();
+    int Clamp(int v) const;
+
+    QToolButton* m_up;
+    QToolButton* m_down;
+    LineEdit* m_buddy = nullptr;
+    int m_lower = 0;
+    int m_upper = 100;
+    int m_pos = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+// The Qt widget behind a status bar control. Private to platform/.
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+// A status bar along the bottom of its parent, split into parts at fixed right edges.
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent);
+    void SetParts(QVector<int> rightEdges);
+    const QVector<int>& Parts() const { return m_edges; }
+    // UTF-8; an unchanged text costs nothing.
+    void SetText(int part, const char* text);
+    QString Text(int part) const;
+    void PlaceAtBottom();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVector<int> m_edges;
+    QVector<QString> m_texts;
+    std::vector<std::string> m_utf8;
+};
