@@ -1,6 +1,7 @@
 #include "DataExchange.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "Button.h"
 #include "Edit.h"
@@ -29,6 +30,24 @@ CString FormatPrompt(const char* prompt, const CString& first, const CString& se
         }
     }
     return CString(out);
+}
+
+// One edit's text exchange: saving hands the edit's text to `save`; loading writes the text
+// `load` makes into the edit, unless the edit shows it already.
+template <class Save, class Load>
+void ExchangeText(CDataExchange* dx, int id, Save save, Load load) {
+    if (dx->m_bFailed)
+        return;
+    CWnd* edit = dx->PrepareEditCtrl(id);
+    if (!edit)
+        return;
+    if (dx->m_bSaveAndValidate) {
+        save(edit->GetWindowText());
+    } else {
+        const CString& text = load();
+        if (!(edit->GetWindowText() == text))
+            edit->SetWindowText(text);
+    }
 }
 
 }  // namespace
@@ -87,35 +106,26 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
 }
 
 void DDX_Text(CDataExchange* dx, int id, UINT& value) {
-    if (dx->m_bFailed)
-        return;
-    CWnd* edit = dx->PrepareEditCtrl(id);
-    if (!edit)
-        return;
-    if (dx->m_bSaveAndValidate) {
-        // The framework reads at most 31 characters.
-        if (!ParseUnsignedText(edit->GetWindowText().Left(31), &value)) {
-            dx->m_pDlgWnd->MessageBox(kParseUIntPrompt, AfxGetAppName(), MB_ICONEXCLAMATION);
-            dx->Fail();
-        }
-    } else {
-        CString text;
-        text.Format("%u", value);
-        if (!(edit->GetWindowText() == text))
-            edit->SetWindowText(text);
-    }
+    ExchangeText(
+        dx, id,
+        [&](const CString& text) {
+            // The framework reads at most 31 characters.
+            if (!ParseUnsignedText(text.Left(31), &value)) {
+                dx->m_pDlgWnd->MessageBox(kParseUIntPrompt, AfxGetAppName(), MB_ICONEXCLAMATION);
+                dx->Fail();
+            }
+        },
+        [&] {
+            CString text;
+            text.Format("%u", value);
+            return text;
+        });
 }
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
-    if (dx->m_bFailed)
-        return;
-    CWnd* edit = dx->PrepareEditCtrl(id);
-    if (!edit)
-        return;
-    if (dx->m_bSaveAndValidate)
-        value = edit->GetWindowText();
-    else if (!(edit->GetWindowText() == value))
-        edit->SetWindowText(value);
+    ExchangeText(
+        dx, id, [&](CString text) { value = std::move(text); },
+        [&]() -> const CString& { return value; });
 }
 
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minVal, UINT maxVal) {
