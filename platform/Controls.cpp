@@ -100,7 +100,6 @@ BOOL CStatusBarCtrl::Create(DWORD style, const CRect&, CWnd* parent, UINT id) {
     if (!host || HasWindow())
         return FALSE;
     auto* bar = new StatusBar(host);
-    AfxSetDlgCtrlId(bar, int(id));
     bar->PlaceAtBottom();
     bar->setVisible(style & Style::Visible);
     QtAccess::Attach(*this, bar);

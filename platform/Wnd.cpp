@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
-#include <QVariant>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -31,17 +30,7 @@ namespace {
 // Outer frame of a captioned dialog with a menu bar at 96 dpi: the program sizes its window
 // in these outer pixels, while here the window manager draws the frame.
 constexpr CSize kFrameAllowance{6, 44};
-const char* const kCtrlIdProperty = "vantickCtrlId";
 }  // namespace
-
-int AfxGetDlgCtrlId(const QWidget* widget) {
-    const QVariant v = widget ? widget->property(kCtrlIdProperty) : QVariant();
-    return v.isValid() ? v.toInt() : 0;
-}
-
-void AfxSetDlgCtrlId(QWidget* widget, int id) {
-    widget->setProperty(kCtrlIdProperty, id);
-}
 
 CWnd::CWnd() = default;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CmdTarget.h"
+#include "Icon.h"
 #include "String.h"
 #include "Types.h"
 
