@@ -251,9 +251,9 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return FALSE;
-    // A tick may be running right now: stop the source, free it later.
+    // A tick may be running right now: stop the source, free it once back in the event loop.
     it->second->Stop();
-    m_stoppedTimers.push_back(std::move(it->second));
+    it->second.release()->deleteLater();
     m_timers.erase(it);
     return TRUE;
 }
