@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "DataExchange.h"
-#include "Icons.h"
+#include "IconLoader.h"
 #include "QtAccess.h"
 #include "Services.h"
 #include "TickSource.h"
