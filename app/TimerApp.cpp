@@ -1,7 +1,7 @@
 #include "TimerApp.h"
 
 #include "TimerDlg.h"
-#include "res/Resources.h"
+#include "res/Templates.h"
 
 namespace {
 const MsgMapEntry kTimerAppEntries[] = {OnCommand(ID_HELP, &CWinApp::OnHelp)};

@@ -13,7 +13,6 @@ const MsgMapEntry kTimerDlgEntries[] = {
     OnWmPaint(&CTimerDlg::OnPaint),
     OnCommand(ID_HELP_ABOUT, &CTimerDlg::OnAbout),
     OnWmTimer(&CTimerDlg::OnTimer),
-    OnWmQueryDragIcon(&CTimerDlg::OnQueryDragIcon),
     OnCommand(ID_PROGRAM_EXIT, &CTimerDlg::OnExit),
     OnBnClicked(IDC_START, &CTimerDlg::OnStart),
     OnBnClicked(IDC_COUNT_DOWN, &CTimerDlg::OnCountDown),

@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-#include "TimerApp.h"
 #include "platform/File.h"
 #include "platform/Startup.h"
+#include "platform/WinApp.h"
 
 namespace {
 
@@ -47,6 +47,5 @@ int main(int argc, char** argv) {
         return 0;
     AfxPrepareEnvironment();
     AfxStartFontSetup();
-    // Naming theApp links the application object in from the program library.
-    return AfxGetApp() == &theApp ? AfxWinMain(argc, argv) : 1;
+    return AfxWinMain(argc, argv);
 }

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/TimerApp.h"
 #include "app/TimerDlg.h"
 #include "platform/Services.h"
+#include "platform/WinApp.h"
 
 extern "C" void* __libc_malloc(std::size_t);
 extern "C" void* __libc_calloc(std::size_t, std::size_t);
@@ -88,8 +88,6 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     AfxConfigureToolkit();
-    if (AfxGetApp() != &theApp)
-        return 1;
     // A fixed count makes every run tick the same values, as an instruction count needs.
     const char* ticks = std::getenv("VANTICK_BENCH_TICKS");
     const struct {

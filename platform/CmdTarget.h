@@ -3,7 +3,6 @@
 #include <span>
 #include <variant>
 
-#include "Icon.h"
 #include "Types.h"
 
 class CCmdTarget;
@@ -12,13 +11,12 @@ class CCmdTarget;
 // searched in table order, then in the base class's map.
 using PfnVoid = void (CCmdTarget::*)();
 using PfnTimer = void (CCmdTarget::*)(UINT_PTR);
-using PfnIcon = HICON (CCmdTarget::*)();
 
 struct MsgMapEntry {
     UINT message;
     UINT code;
     UINT id;
-    std::variant<PfnVoid, PfnTimer, PfnIcon> handler;
+    std::variant<PfnVoid, PfnTimer> handler;
 };
 
 struct MessageMap {
@@ -33,10 +31,6 @@ constexpr MsgMapEntry OnWmPaint(void (T::*fn)()) {
 template <class T>
 constexpr MsgMapEntry OnWmTimer(void (T::*fn)(UINT_PTR)) {
     return {WM_TIMER, 0, 0, static_cast<PfnTimer>(fn)};
-}
-template <class T>
-constexpr MsgMapEntry OnWmQueryDragIcon(HICON (T::*fn)()) {
-    return {WM_QUERYDRAGICON, 0, 0, static_cast<PfnIcon>(fn)};
 }
 template <class T>
 constexpr MsgMapEntry OnCommand(UINT id, void (T::*fn)()) {

@@ -181,8 +181,8 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
 // DoModal, or with the dialog object.
 void CDialog::OnWindowDestroyed() {
     m_items.clear();
-    if (m_frame)
-        qApp->removeEventFilter(m_frame.get());
+    if (auto* frame = qobject_cast<DialogFrame*>(m_frame.get()))
+        AppEvents::Unhook(frame);
     EndDialog(m_result);
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;

@@ -220,7 +220,6 @@ QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const
     }
     w->setFont(font);
     w->setGeometry(PixelRect(item));
-    AfxSetDlgCtrlId(w, item.id);
     w->setVisible(Has(item.style, Style::Visible));
     const bool focusable = item.cls == ControlClass::Edit ||
                            (item.cls == ControlClass::Button && !Has(item.style, Style::GroupBox));

@@ -8,43 +8,45 @@
 
 enum class ControlClass { Button, Edit, Static, UpDown, Progress };
 
-// Style bits. Our own values; only their meaning matters.
+// Style bits. Our own values; only their meaning matters. The bits after "Record only" are
+// kept as the template's record of the control: nothing is built differently for them (the
+// font-fit cache key hashes the whole word, so they stay).
 namespace Style {
-constexpr DWORD Child = 1u << 0;
 constexpr DWORD Visible = 1u << 1;
 constexpr DWORD TabStop = 1u << 2;
 constexpr DWORD Group = 1u << 3;
 constexpr DWORD Border = 1u << 4;
 constexpr DWORD VScroll = 1u << 6;
-
-constexpr DWORD PushButton = 1u << 8;
 constexpr DWORD DefPushButton = 1u << 9;
 constexpr DWORD AutoCheckBox = 1u << 10;
 constexpr DWORD AutoRadioButton = 1u << 11;
 constexpr DWORD GroupBox = 1u << 12;
-constexpr DWORD PushLike = 1u << 13;
-
-constexpr DWORD EditLeft = 1u << 14;
-constexpr DWORD AutoHScroll = 1u << 15;
-constexpr DWORD AutoVScroll = 1u << 16;
 constexpr DWORD Multiline = 1u << 17;
 constexpr DWORD ReadOnly = 1u << 18;
 constexpr DWORD WantReturn = 1u << 19;
-
-constexpr DWORD UpDownSetBuddyInt = 1u << 20;
 constexpr DWORD UpDownAlignRight = 1u << 21;
 constexpr DWORD UpDownAutoBuddy = 1u << 22;
 constexpr DWORD UpDownArrowKeys = 1u << 23;
-
-constexpr DWORD StaticLeft = 1u << 24;
 constexpr DWORD StaticCenter = 1u << 25;
 constexpr DWORD StaticBitmap = 1u << 26;
+
+// Record only.
+constexpr DWORD Child = 1u << 0;
+constexpr DWORD PushButton = 1u << 8;
+constexpr DWORD PushLike = 1u << 13;
+constexpr DWORD EditLeft = 1u << 14;
+constexpr DWORD AutoHScroll = 1u << 15;
+constexpr DWORD AutoVScroll = 1u << 16;
+constexpr DWORD UpDownSetBuddyInt = 1u << 20;
+constexpr DWORD StaticLeft = 1u << 24;
 constexpr DWORD SunkenEdge = 1u << 27;
 }  // namespace Style
 
 namespace ExStyle {
 constexpr DWORD None = 0;
 constexpr DWORD Right = 1u << 0;  // right-aligned text
+
+// Record only.
 constexpr DWORD AppWindow = 1u << 1;
 constexpr DWORD StaticEdge = 1u << 2;
 constexpr DWORD ClientEdge = 1u << 3;
@@ -52,12 +54,14 @@ constexpr DWORD ClientEdge = 1u << 3;
 
 // Window styles of a dialog frame.
 namespace FrameStyle {
+constexpr DWORD MinimizeBox = 1u << 3;
+constexpr DWORD ModalFrame = 1u << 5;
+
+// Record only.
 constexpr DWORD Popup = 1u << 0;
 constexpr DWORD Caption = 1u << 1;
 constexpr DWORD SysMenu = 1u << 2;
-constexpr DWORD MinimizeBox = 1u << 3;
 constexpr DWORD SetFont = 1u << 4;
-constexpr DWORD ModalFrame = 1u << 5;
 }  // namespace FrameStyle
 
 struct DialogItemTemplate {

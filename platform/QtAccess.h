@@ -42,7 +42,3 @@ W* WidgetCast(const CWnd* wnd) {
 inline QImage* ImageOf(const CBitmap& bitmap) {
     return QtAccess::Image(bitmap);
 }
-
-// A control's id, kept on its widget.
-int AfxGetDlgCtrlId(const QWidget* widget);
-void AfxSetDlgCtrlId(QWidget* widget, int id);

@@ -9,14 +9,13 @@ CStatusBarCtrl::~CStatusBarCtrl() {
     delete WidgetOf(*this);
 }
 
-BOOL CStatusBarCtrl::Create(DWORD style, const CRect&, CWnd* parent, UINT id) {
+BOOL CStatusBarCtrl::Create(DWORD style, const CRect&, CWnd* parent, UINT) {
     QWidget* host = parent ? WidgetOf(parent) : nullptr;
     if (auto* frame = qobject_cast<DialogFrame*>(host))
         host = frame->Client();
     if (!host || HasWindow())
         return FALSE;
     auto* bar = new StatusBar(host);
-    AfxSetDlgCtrlId(bar, int(id));
     bar->PlaceAtBottom();
     bar->setVisible(style & Style::Visible);
     QtAccess::Attach(*this, bar);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AppEventFilter.h"
 #include "Services.h"
 #include "Wnd.h"
 
@@ -29,9 +30,9 @@ bool g_handDriven = false;
 bool g_sleepAllowed = true;
 
 // Input may change what the next tick draws: a sleeping tick must not make it wait.
-class InputWatch : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+class InputWatch : public AppEventHook {
+public:
+    bool AppEvent(QObject*, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -48,17 +49,17 @@ protected:
             default:
                 break;
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 };
 
 void WatchInput() {
-    static InputWatch* watch = nullptr;
-    if (watch || !QCoreApplication::instance())
+    static InputWatch watch;
+    static bool watching = false;
+    if (watching || !QCoreApplication::instance())
         return;
-    watch = new InputWatch;
-    watch->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(watch);
+    watching = true;
+    AppEvents::Hook(&watch);
 }
 
 timespec ToTimespec(nanoseconds t) {

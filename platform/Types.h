@@ -9,11 +9,9 @@ constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
 using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using UINT_PTR = std::uintptr_t;
-using LONG = std::int32_t;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 using COLORREF = DWORD;
@@ -61,7 +59,6 @@ struct MSG {
 
 // Messages.
 constexpr UINT WM_PAINT = 0x000F;
-constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
@@ -86,7 +83,6 @@ constexpr DWORD FLASHW_CAPTION = 0x1;
 constexpr DWORD FLASHW_TRAY = 0x2;
 constexpr DWORD FLASHW_ALL = FLASHW_CAPTION | FLASHW_TRAY;
 constexpr DWORD FLASHW_TIMERNOFG = 0xC;
-constexpr int BST_INDETERMINATE = 2;
 
 // Message boxes: buttons, icons, answers.
 constexpr UINT MB_OK = 0x00;

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "Icons.h"
+#include "IconLoader.h"
 #include "Services.h"
 #include "Signals.h"
 #include "Wnd.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CmdTarget.h"
+#include "Icon.h"
 #include "String.h"
 
 class CWnd;

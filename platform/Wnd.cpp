@@ -5,14 +5,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
-#include <QVariant>
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <optional>
 
 #include "DataExchange.h"
-#include "Icons.h"
+#include "IconLoader.h"
 #include "QtAccess.h"
 #include "Services.h"
 #include "TickSource.h"
@@ -31,17 +30,7 @@ namespace {
 // Outer frame of a captioned dialog with a menu bar at 96 dpi: the program sizes its window
 // in these outer pixels, while here the window manager draws the frame.
 constexpr CSize kFrameAllowance{6, 44};
-const char* const kCtrlIdProperty = "vantickCtrlId";
 }  // namespace
-
-int AfxGetDlgCtrlId(const QWidget* widget) {
-    const QVariant v = widget ? widget->property(kCtrlIdProperty) : QVariant();
-    return v.isValid() ? v.toInt() : 0;
-}
-
-void AfxSetDlgCtrlId(QWidget* widget, int id) {
-    widget->setProperty(kCtrlIdProperty, id);
-}
 
 CWnd::CWnd() = default;
 
@@ -262,9 +251,9 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return FALSE;
-    // A tick may be running right now: stop the source, free it later.
+    // A tick may be running right now: stop the source, free it once back in the event loop.
     it->second->Stop();
-    m_stoppedTimers.push_back(std::move(it->second));
+    it->second.release()->deleteLater();
     m_timers.erase(it);
     return TRUE;
 }

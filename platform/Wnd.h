@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CmdTarget.h"
+#include "Icon.h"
 #include "String.h"
 #include "Types.h"
 
@@ -87,7 +88,6 @@ private:
     struct Link;
     std::unique_ptr<Link> m_link;
     std::map<UINT_PTR, std::unique_ptr<TickSource>> m_timers;
-    std::vector<std::unique_ptr<TickSource>> m_stoppedTimers;  // freed with the wrapper
     int m_updateDataDepth = 0;
     UINT m_currentMessage = 0;
 

@@ -1,4 +1,4 @@
-#include "res/Resources.h"
+#include "res/Templates.h"
 #include "res/resource.h"
 
 namespace {

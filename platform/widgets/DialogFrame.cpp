@@ -165,11 +165,11 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
 
 DialogFrame::DialogFrame(CDialog* owner)
     : QWidget(nullptr), m_owner(owner), m_client(new ClientArea(owner, this)) {
-    qApp->installEventFilter(this);
+    AppEvents::Hook(this);
 }
 
 DialogFrame::~DialogFrame() {
-    qApp->removeEventFilter(this);
+    AppEvents::Unhook(this);
 }
 
 void DialogFrame::AfterFirstPaint(std::function<void()> work) {
@@ -305,7 +305,7 @@ bool IsUserInput(QEvent::Type type) {
 
 }  // namespace
 
-bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
+bool DialogFrame::AppEvent(QObject* watched, QEvent* event) {
     if (m_inputBlocked) {
         if (!IsUserInput(event->type()) || !Holds(watched))
             return false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/AppEventFilter.h"
 #include "platform/PixelCopy.h"
 #include "platform/widgets/DotScaler.h"
 
@@ -61,7 +62,7 @@ private:
     DotScaler m_scaler;
 };
 
-class DialogFrame : public QWidget {
+class DialogFrame : public QWidget, public AppEventHook {
     Q_OBJECT
 public:
     explicit DialogFrame(CDialog* owner);
@@ -84,7 +85,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every event of the application: input to a blocked window, and the keys the dialog
+    // translates.
+    bool AppEvent(QObject* watched, QEvent* event) override;
 
 private:
     bool Holds(const QObject* object) const;

@@ -3,9 +3,7 @@
 # hand-edited settings: it comes up on the screen, a countdown still ends with its box, Exit
 # still ends with status 0, and the user's own lines of the settings file survive.
 # Usage: bad_input_e2e.sh VANTICK
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1
 # shellcheck disable=SC2034  # used by the table's inputs
 ours=$(dirname "$vantick")  # the build puts our sounds beside the program

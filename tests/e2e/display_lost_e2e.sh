@@ -4,9 +4,7 @@
 # dialog is open at the time, and the window's last place is stored; under Wayland, where Qt
 # hears of the loss on a thread of its own, the options are.
 # Usage: display_lost_e2e.sh VANTICK
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1
 
 homes=$(mktemp -d)

@@ -1,5 +1,7 @@
-# Shared by the end-to-end tests: a private X server with a window manager.
+# Shared by the end-to-end tests: a private X server with a window manager. Each test opens
+# with `. "$(dirname "$0")/lib.sh"`, which also sets the shell options they all run under.
 # shellcheck shell=bash
+set -uo pipefail
 
 fail() {
     echo "FAIL: $*" >&2

@@ -3,9 +3,7 @@
 # a window on the primary keeps its place from one run to the next, and one on the left
 # monitor, stored there or dragged there, is pulled onto the primary.
 # Usage: monitors_e2e.sh VANTICK
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1
 
 start_desktop 3840x1080

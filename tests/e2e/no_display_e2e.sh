@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without a display the program says so on one line and ends with status 1, whatever the
 # arguments; --version and --help answer on stdout without one.
-set -uo pipefail
+. "$(dirname "$0")/lib.sh"
 vantick=$1
 version=$2
 out=$(mktemp)

@@ -4,9 +4,7 @@
 # own) and is withdrawn when the box's OK is pressed. Without any session bus the box comes
 # all the same and nothing is printed.
 # Usage: notify_e2e.sh VANTICK FAKE_NOTIFICATION_SERVER BUS_CONFIG
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1 server=$2 conf=$3
 
 # The calls the fake server took, one a line; fails while it does not answer.

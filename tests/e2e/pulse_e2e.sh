@@ -3,9 +3,7 @@
 # the sink's monitor while a two-second countdown ends. What was recorded must be the alarm
 # sound itself, not silence and not noise.
 # Usage: pulse_e2e.sh VANTICK
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1
 alarm="$(dirname "$vantick")/alarm.WAV"
 [ -f "$alarm" ] || fail "no alarm.WAV beside $vantick"

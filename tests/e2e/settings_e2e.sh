@@ -3,9 +3,7 @@
 # that one run ends with are where the next starts, whichever way it ends, and the rest of the
 # file stays as the user wrote it.
 # Usage: settings_e2e.sh VANTICK
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1
 
 # Lines of the user's own, with CR LF ends, that every write must leave as they are.

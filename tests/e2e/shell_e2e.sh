@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb and a window manager: window, Escape, Exit, and its clock.
 # Usage: shell_e2e.sh VANTICK LEDCHECK ARTIFACT_DIR
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1 ledcheck=$2 artifacts=$3
 mkdir -p "$artifacts"
 

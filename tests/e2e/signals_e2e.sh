@@ -2,9 +2,7 @@
 # A logout, a shutdown or Ctrl+C ends the program as its close box does: status 0 and the
 # settings written, also while a box is open.
 # Usage: signals_e2e.sh VANTICK
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1
 
 # The fresh program's settings: the defaults and its first place.

@@ -3,9 +3,7 @@
 # is written when a two-second countdown ends behind another window, and the window asks for
 # attention.
 # Usage: sound_e2e.sh VANTICK ARTIFACT_DIR
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1 artifacts=$2
 mkdir -p "$artifacts"
 

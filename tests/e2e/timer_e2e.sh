@@ -2,9 +2,7 @@
 # The real program under Xvfb and a window manager: a stopwatch run with its title and status
 # bar, a 3-second countdown to "Time is up!", minutes out of range, and a held spin arrow.
 # Usage: timer_e2e.sh VANTICK LEDCHECK ARTIFACT_DIR
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1 ledcheck=$2 artifacts=$3
 mkdir -p "$artifacts"
 

@@ -3,9 +3,7 @@
 # SIGTERM with status 0, and writes back the stored window position it can neither set nor
 # read there, with the options as they were.
 # Usage: wayland_e2e.sh VANTICK LEDCHECK ARTIFACT_DIR
-set -uo pipefail
-here=$(dirname "$0")
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 vantick=$1 ledcheck=$2 artifacts=$3
 mkdir -p "$artifacts"
 unset DISPLAY  # no way back to X11

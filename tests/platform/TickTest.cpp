@@ -368,4 +368,12 @@ TEST_F(TickTest, KillTimerEndsTheTicks) {
     EXPECT_FALSE(dlg.KillTimer(200));
 }
 
+TEST_F(TickTest, ATimerKilledFromItsOwnTickEndsItsTicks) {
+    dlg.onTick = [&] { dlg.KillTimer(200); };
+    dlg.SetTimer(200, 10, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.ticks >= 1; }));
+    PumpEvents(100);
+    EXPECT_EQ(dlg.ticks, 1);
+}
+
 }  // namespace

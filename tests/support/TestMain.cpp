@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "app/TimerApp.h"
 #include "platform/WinApp.h"
 
 // ctest's test discovery runs this binary without the tests' environment, so the headless
@@ -28,9 +27,6 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     AfxConfigureToolkit();
-    // The program's application object, as the real main() has it.
-    if (AfxGetApp() != &theApp)
-        return 1;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

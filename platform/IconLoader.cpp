@@ -1,4 +1,4 @@
-#include "Icons.h"
+#include "IconLoader.h"
 
 #include <QFile>
 #include <map>
