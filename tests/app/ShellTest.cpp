@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "app/TimerDlg.h"
-#include "platform/DialogBuilder.h"
 #include "platform/DialogTemplate.h"
+#include "platform/FontFit.h"
 #include "platform/QtAccess.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/DialogFrame.h"
