@@ -8,6 +8,7 @@
 #include "Screen.h"
 #include "SdlSoundOutput.h"
 #include "SystemClock.h"
+#include "TickSource.h"
 #include "XdgPaths.h"
 
 namespace {
@@ -96,6 +97,16 @@ void SetScreen(IScreen* screen) {
 }
 void SetSoundOutput(ISoundOutput* output) {
     g_soundOutput = output;
+}
+
+void SetHandDrivenTicks(bool handDriven) {
+    TickSource::SetHandDriven(handDriven);
+}
+void TickAllByHand() {
+    TickSource::LatticeTickAll();
+}
+void SetTickSleepAllowed(bool allowed) {
+    TickSource::SetSleepAllowed(allowed);
 }
 
 }  // namespace Services

@@ -90,4 +90,12 @@ void SetNotifications(INotifications* notifications);
 void SetScreen(IScreen* screen);
 void SetSoundOutput(ISoundOutput* output);
 
+// Tests: tick sources made from now on run by hand, with no Qt timer and no timerfd;
+// TickAllByHand is a tick of every such source's lattice falling due, with the clock already
+// moved on to it.
+void SetHandDrivenTicks(bool handDriven);
+void TickAllByHand();
+// Tests: a tick source made from now on never sleeps.
+void SetTickSleepAllowed(bool allowed);
+
 }  // namespace Services

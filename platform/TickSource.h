@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Services.h"
 #include "platform/Types.h"
 
 class CWnd;
@@ -45,12 +46,6 @@ public:
     static void EnterModalLoop();
     static void LeaveModalLoop();
 
-    // Tests: no Qt timer and no timerfd; LatticeTickAll is a tick of every source's
-    // lattice falling due, with the Services clock already moved on to it.
-    static void SetHandDriven(bool handDriven);
-    static void LatticeTickAll();
-    // Tests: a source made from now on never sleeps.
-    static void SetSleepAllowed(bool allowed);
     // Lattice ticks delivered by this source.
     long long Delivered() const { return m_delivered; }
 
@@ -59,6 +54,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Tests reach these through the seam file, where every other fake is put in.
+    friend void Services::SetHandDrivenTicks(bool handDriven);
+    friend void Services::TickAllByHand();
+    friend void Services::SetTickSleepAllowed(bool allowed);
+    // No Qt timer and no timerfd; LatticeTickAll is a tick of every source's lattice falling
+    // due, with the Services clock already moved on to it.
+    static void SetHandDriven(bool handDriven);
+    static void LatticeTickAll();
+    // A source made from now on never sleeps.
+    static void SetSleepAllowed(bool allowed);
+
     void Deliver();
     // Due: woken for the tick at hand, else between two ticks.
     void Wake(bool due = false);
