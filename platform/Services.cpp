@@ -108,5 +108,8 @@ void TickAllByHand() {
 void SetTickSleepAllowed(bool allowed) {
     TickSource::SetSleepAllowed(allowed);
 }
+void ClockWasSetByHand() {
+    TickSource::ClockWasSet();
+}
 
 }  // namespace Services

@@ -97,5 +97,7 @@ void SetHandDrivenTicks(bool handDriven);
 void TickAllByHand();
 // Tests: a tick source made from now on never sleeps.
 void SetTickSleepAllowed(bool allowed);
+// Tests: a fake clock was set. What the kernel tells sleeping tick sources of the real one.
+void ClockWasSetByHand();
 
 }  // namespace Services

@@ -39,15 +39,9 @@ public:
 
     // Every sleeping source comes back on its lattice's next tick.
     static void WakeAll();
-    // The wall clock was set: a source asleep in the second it was set in sleeps on, else it
-    // wakes. The kernel tells sleeping sources itself; tests tell them here.
-    static void ClockWasSet();
     // Modal loops wake every source and keep it awake until they end.
     static void EnterModalLoop();
     static void LeaveModalLoop();
-
-    // Lattice ticks delivered by this source.
-    long long Delivered() const { return m_delivered; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -58,12 +52,18 @@ private:
     friend void Services::SetHandDrivenTicks(bool handDriven);
     friend void Services::TickAllByHand();
     friend void Services::SetTickSleepAllowed(bool allowed);
+    friend void Services::ClockWasSetByHand();
+    // Only the tests count the lattice ticks delivered.
+    friend struct TestAccess;
     // No Qt timer and no timerfd; LatticeTickAll is a tick of every source's lattice falling
     // due, with the Services clock already moved on to it.
     static void SetHandDriven(bool handDriven);
     static void LatticeTickAll();
     // A source made from now on never sleeps.
     static void SetSleepAllowed(bool allowed);
+    // The wall clock was set: a source asleep in the second it was set in sleeps on, else it
+    // wakes. The kernel tells sleeping sources itself.
+    static void ClockWasSet();
 
     void Deliver();
     // Due: woken for the tick at hand, else between two ticks.

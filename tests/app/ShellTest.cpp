@@ -17,6 +17,7 @@
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/TestAccess.h"
 #include "timer/Stamp.h"
 
 namespace {
@@ -434,7 +435,7 @@ TEST(ShellModalTest, EscapeAndEnterLeaveTheModalDialogRunning) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         }
         PumpEvents(50);
-        runningAfterKeys = dlg.IsInModalLoop() && dlg.IsWindowVisible();
+        runningAfterKeys = TestAccess::IsInModalLoop(dlg) && dlg.IsWindowVisible();
         fakes.boxes.Answer(IDYES);
         TriggerMenu(dlg, "&Exit");
     });
@@ -469,7 +470,7 @@ TEST(ShellModalTest, F1OpensTheIntroductionAndTheModalDialogGoesOn) {
                 QTest::keyClick(WidgetOf(dlg.GetDlgItem(id)), Qt::Key_F1, modifier);
         }
         PumpEvents(50);
-        runningAfterF1 = dlg.IsInModalLoop() && dlg.IsWindowVisible();
+        runningAfterF1 = TestAccess::IsInModalLoop(dlg) && dlg.IsWindowVisible();
         fakes.boxes.Answer(IDYES);
         TriggerMenu(dlg, "&Exit");
     });

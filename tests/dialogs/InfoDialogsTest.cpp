@@ -11,6 +11,7 @@
 #include "platform/QtAccess.h"
 #include "platform/WinApp.h"
 #include "platform/widgets/ControlWidgets.h"
+#include "tests/support/TestAccess.h"
 #include "tests/timer/TimerFixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ int RunModal(const QString& title, const std::function<void(CDialog&, QWidget*)>
         ASSERT_NE(window, nullptr);
         whileOpen(dlg, window);
         // A test that failed to close it must not hang.
-        if (dlg.IsInModalLoop())
+        if (TestAccess::IsInModalLoop(dlg))
             dlg.EndDialog(-2);
     });
     return dlg.DoModal();
@@ -112,7 +113,7 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         QTest::keyClick(edit, Qt::Key_Return);
         PumpEvents(20);
         EXPECT_EQ(edit->Text().toStdString(), text);
-        EXPECT_TRUE(dlg.IsInModalLoop());
+        EXPECT_TRUE(TestAccess::IsInModalLoop(dlg));
 
         // Longer than its view: it scrolls vertically, and never sideways.
         QScrollBar* bar = edit->verticalScrollBar();

@@ -26,6 +26,7 @@
 #include "platform/TickSource.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
         return duration_cast<milliseconds>(fakes.clock.sinceBoot - bootStart).count();
     }
     long long Delivered(CTimerDlg& dlg) {
-        return QtAccess::Timer(dlg, CTimerDlg::kTickTimer)->Delivered();
+        return TestAccess::Delivered(*QtAccess::Timer(dlg, CTimerDlg::kTickTimer));
     }
 
     // The next lattice tick, then everything the two dialogs show is compared.
