@@ -1,5 +1,6 @@
 #include "TimerDlg.h"
 #include "platform/Profile.h"
+#include "platform/SystemMetrics.h"
 
 namespace {
 const char* const kSection = "Vantick";

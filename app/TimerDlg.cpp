@@ -1,8 +1,8 @@
 #include "TimerDlg.h"
 
 #include "platform/DataExchange.h"
+#include "platform/DataFile.h"
 #include "platform/DialogTemplate.h"
-#include "platform/File.h"
 #include "platform/SpinButtonCtrl.h"
 #include "platform/WinApp.h"
 #include "timer/Stamp.h"

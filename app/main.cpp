@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/File.h"
+#include "platform/DataFile.h"
 #include "platform/Startup.h"
 #include "platform/WinApp.h"
 

@@ -28,7 +28,7 @@
 #include "platform/DataFile.h"
 #include "platform/SdlSoundOutput.h"
 #include "sound/Wave.h"
-#include "tests/support/SdlSoundOutputAccess.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
                 kLongSound);
     std::vector<CString> paths(argv + 2, argv + argc);
     paths.push_back(AfxFindDataFile(kLongSound));
-    SdlSoundOutputAccess::SetQuietTime(*output, 0);
+    TestAccess::SetQuietTime(*output, 0);
     double worstStart = 0, worstHeldMedian = 0, worstHeld = 0;
     for (const CString& path : paths) {
         CWave wave;

@@ -31,9 +31,6 @@ public:
     const MessageMap* GetMessageMap() const override { return &kMessageMap; }
     static const MessageMap kMessageMap;
 
-    // True while a modal loop runs that nothing has asked to end.
-    bool IsInModalLoop() const { return m_loop && !m_ended; }
-
 protected:
     void DefaultPaint() override { m_paintDefault = true; }
     void OnWindowDestroyed() override;
@@ -44,6 +41,8 @@ private:
     bool HandlePaint();
     bool CreateFromTemplate();
     friend struct QtAccess;
+    // Only the tests ask whether a modal loop runs.
+    friend struct TestAccess;
 
     UINT m_templateId;
     CWnd* m_pParentWnd;

@@ -1,155 +1,28 @@
 #include "DialogBuilder.h"
 
-#include <QApplication>
-#include <QCryptographicHash>
-#include <QFontInfo>
-#include <QMenu>
-#include <QProxyStyle>
-#include <QStyle>
-#include <optional>
+#include <QLabel>
 
 #include "Bitmap.h"
 #include "Button.h"
 #include "DialogTemplate.h"
 #include "Edit.h"
+#include "FontFit.h"
+#include "MenuBuilder.h"
 #include "ProgressCtrl.h"
 #include "QtAccess.h"
-#include "Services.h"
 #include "SpinButtonCtrl.h"
-#include "WholeFile.h"
-#include "widgets/ControlWidgets.h"
+#include "widgets/BitmapStatic.h"
+#include "widgets/Buttons.h"
+#include "widgets/GroupFrame.h"
+#include "widgets/LineEdit.h"
+#include "widgets/SegmentedProgress.h"
+#include "widgets/SpinButton.h"
+#include "widgets/TextEdit.h"
 
 namespace {
-
-QString WithoutMnemonic(const char* text) {
-    return QString::fromUtf8(text).remove('&');
-}
-
-QRect PixelRect(const DialogItemTemplate& item) {
-    const CRect r = DialogRectToPixels(item.x, item.y, item.cx, item.cy);
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
 
 bool Has(DWORD style, DWORD bit) {
     return (style & bit) != 0;
-}
-
-// Room a control needs beside its text.
-int TextAllowance(const DialogItemTemplate& item, const QStyle* style) {
-    if (item.cls == ControlClass::Button) {
-        if (Has(item.style, Style::AutoCheckBox))
-            return style->pixelMetric(QStyle::PM_IndicatorWidth) +
-                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-        if (Has(item.style, Style::GroupBox))
-            return 12;
-        return 8;
-    }
-    return 0;
-}
-
-}  // namespace
-
-QByteArray FontFitKey(const DialogTemplate& t) {
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    auto add = [&hash](int v) {
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
-    };
-    add(t.fontPoints);
-    for (const DialogItemTemplate& item : t.items) {
-        for (int v :
-             {int(item.cls), int(item.style), int(item.exStyle), item.x, item.y, item.cx, item.cy})
-            add(v);
-        hash.addData(QByteArrayView(item.text ? item.text : ""));
-        add(0);
-    }
-    return hash.result().toHex();
-}
-
-FontFit MeasureFontFit(const DialogTemplate& t, const QFont& font, const QStyle* style) {
-    const QFontMetrics fm(font);
-    const QFontInfo info(font);
-    QCryptographicHash digest(QCryptographicHash::Md5);
-    auto add = [&digest](int v) {
-        digest.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
-    };
-    digest.addData((info.family() + QChar(0) + info.styleName()).toUtf8());
-    add(fm.height());
-    add(fm.lineSpacing());
-    FontFit fit{font.pixelSize(), true, {}};
-    for (const DialogItemTemplate& item : t.items) {
-        if (item.cls != ControlClass::Button && item.cls != ControlClass::Static)
-            continue;
-        const QString text = WithoutMnemonic(item.text);
-        if (text.isEmpty())
-            continue;
-        const QStringList lines = text.split('\n');
-        const QRect r = PixelRect(item);
-        for (const QString& line : lines) {
-            const int width = fm.horizontalAdvance(line) + TextAllowance(item, style);
-            add(width);
-            fit.fits = fit.fits && width <= r.width();
-        }
-        fit.fits = fit.fits && fm.height() + (lines.size() - 1) * fm.lineSpacing() <= r.height();
-    }
-    add(fit.fits);
-    fit.digest = digest.result().toHex();
-    return fit;
-}
-
-namespace {
-
-// Small enough to read at every start; far more than the three templates' lines.
-constexpr std::size_t kLargestCache = 64 * 1024;
-
-// One line a template: its key, the fitted size and what was measured at that size.
-std::optional<FontFit> CachedFontFit(const QByteArray& key) {
-    const FileBytes cache = ReadSmallFile(Services::CachePath().toStdString(), kLargestCache);
-    for (const QByteArray& line : QByteArray::fromStdString(cache.bytes).split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() == 3 && fields[0] == key)
-            return FontFit{fields[1].toInt(), true, fields[2]};
-    }
-    return std::nullopt;
-}
-
-void KeepFontFit(const std::string& path, const QByteArray& key, const FontFit& fit) {
-    const FileBytes old = ReadSmallFile(path, kLargestCache);
-    if (old.status == FileBytes::Refused)
-        return;  // not ours to replace
-    QByteArray kept;
-    for (const QByteArray& line : QByteArray::fromStdString(old.bytes).split('\n'))
-        if (!line.isEmpty() && !line.startsWith(key + ' '))
-            kept += line + '\n';
-    kept += key + ' ' + QByteArray::number(fit.px) + ' ' + fit.digest + '\n';
-    ReplaceFile(path, kept.toStdString());
-}
-
-// The desktop's sans serif at the largest size, up to the template's 8 points at 96 dpi,
-// at which every text of the template fits its rectangle. A size fitted on an earlier start
-// stands while the texts measure the same at it, so the larger sizes are not loaded again.
-// A new fit is kept once the window shows: the file's sync is no part of a start.
-QFont TemplateFont(const DialogTemplate& t, DialogFrame* frame) {
-    const QStyle* style = frame->style();
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    const int largest = (t.fontPoints * 96 + 36) / 72;
-    const QByteArray key = FontFitKey(t);
-    if (const std::optional<FontFit> cached = CachedFontFit(key);
-        cached && cached->px >= 7 && cached->px <= largest) {
-        font.setPixelSize(cached->px);
-        if (MeasureFontFit(t, font, style).digest == cached->digest)
-            return font;
-    }
-    FontFit fit;
-    for (int px = largest; px >= 7; --px) {
-        font.setPixelSize(px);
-        fit = MeasureFontFit(t, font, style);
-        if (fit.fits)
-            break;
-    }
-    frame->AfterFirstPaint(
-        [path = Services::CachePath().toStdString(), key, fit] { KeepFontFit(path, key, fit); });
-    return font;
 }
 
 QWidget* CreateControl(const DialogItemTemplate& item, ClientArea* client, const QFont& font) {
@@ -243,54 +116,6 @@ std::unique_ptr<CWnd> WrapperFor(const DialogItemTemplate& item) {
             break;
     }
     return std::make_unique<CWnd>();
-}
-
-// Fusion's bar with the rest after a separator at its right end, as Motif's was: one bar
-// keeps Alt mnemonics and Left and Right across every menu, wrapping, as Qt does them.
-class RightEndMenuStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_DrawMenuBarSeparator)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-QStyle* RightEndStyle() {
-    // Built once and kept: widgets do not own the style they are given.
-    static QStyle* const style = new RightEndMenuStyle(QApplication::style()->name());
-    return style;
-}
-
-void BuildMenu(DialogFrame* frame, CDialog* dialog, int menuId) {
-    const MenuTemplate* menu = FindMenuTemplate(menuId);
-    if (!menu)
-        return;
-    auto* bar = new QMenuBar(frame);
-    bool atRightEnd = false;
-    for (const PopupMenuTemplate& popup : menu->popups) {
-        if (popup.rightAligned && !atRightEnd) {
-            bar->setStyle(RightEndStyle());
-            bar->addSeparator();
-            atRightEnd = true;
-        }
-        QMenu* qmenu = bar->addMenu(QString::fromUtf8(popup.text));
-        for (const MenuItemTemplate& item : popup.items) {
-            if (!item.text) {
-                qmenu->addSeparator();
-                continue;
-            }
-            QAction* action = qmenu->addAction(QString::fromUtf8(item.text));
-            const UINT command = item.command;
-            QObject::connect(action, &QAction::triggered, frame, [frame, dialog, command] {
-                if (!frame->IsInputBlocked())
-                    QtAccess::Command(*dialog, command, 0, false);
-            });
-        }
-    }
-    frame->SetMenuBar(bar);
 }
 
 }  // namespace

@@ -4,10 +4,6 @@
 
 #include "Types.h"
 
-// Only until app/main.cpp and app/TimerDlg.cpp include DataFile.h for the data-file search
-// themselves: they still reach it through this header.
-#include "DataFile.h"
-
 // A file read whole by the program.
 class CFile {
 public:

@@ -58,9 +58,9 @@ public:
     }
 
 private:
-    // Sets how long the device stays open with nothing to play, for the tests and the bench
-    // (tests/support/SdlSoundOutputAccess.h); the program keeps the 2 s.
-    friend struct SdlSoundOutputAccess;
+    // Tests and the bench shorten how long the device stays open with nothing to play; the
+    // program keeps the 2 s.
+    friend struct TestAccess;
 
     enum class State { Closed, Open, Unavailable };
 

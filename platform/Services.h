@@ -90,4 +90,14 @@ void SetNotifications(INotifications* notifications);
 void SetScreen(IScreen* screen);
 void SetSoundOutput(ISoundOutput* output);
 
+// Tests: tick sources made from now on run by hand, with no Qt timer and no timerfd;
+// TickAllByHand is a tick of every such source's lattice falling due, with the clock already
+// moved on to it.
+void SetHandDrivenTicks(bool handDriven);
+void TickAllByHand();
+// Tests: a tick source made from now on never sleeps.
+void SetTickSleepAllowed(bool allowed);
+// Tests: a fake clock was set. What the kernel tells sleeping tick sources of the real one.
+void ClockWasSetByHand();
+
 }  // namespace Services

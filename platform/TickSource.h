@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Services.h"
 #include "platform/Types.h"
 
 class CWnd;
@@ -38,27 +39,32 @@ public:
 
     // Every sleeping source comes back on its lattice's next tick.
     static void WakeAll();
-    // The wall clock was set: a source asleep in the second it was set in sleeps on, else it
-    // wakes. The kernel tells sleeping sources itself; tests tell them here.
-    static void ClockWasSet();
     // Modal loops wake every source and keep it awake until they end.
     static void EnterModalLoop();
     static void LeaveModalLoop();
-
-    // Tests: no Qt timer and no timerfd; LatticeTickAll is a tick of every source's
-    // lattice falling due, with the Services clock already moved on to it.
-    static void SetHandDriven(bool handDriven);
-    static void LatticeTickAll();
-    // Tests: a source made from now on never sleeps.
-    static void SetSleepAllowed(bool allowed);
-    // Lattice ticks delivered by this source.
-    long long Delivered() const { return m_delivered; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // Tests reach these through the seam file, where every other fake is put in.
+    friend void Services::SetHandDrivenTicks(bool handDriven);
+    friend void Services::TickAllByHand();
+    friend void Services::SetTickSleepAllowed(bool allowed);
+    friend void Services::ClockWasSetByHand();
+    // Only the tests count the lattice ticks delivered.
+    friend struct TestAccess;
+    // No Qt timer and no timerfd; LatticeTickAll is a tick of every source's lattice falling
+    // due, with the Services clock already moved on to it.
+    static void SetHandDriven(bool handDriven);
+    static void LatticeTickAll();
+    // A source made from now on never sleeps.
+    static void SetSleepAllowed(bool allowed);
+    // The wall clock was set: a source asleep in the second it was set in sleeps on, else it
+    // wakes. The kernel tells sleeping sources itself.
+    static void ClockWasSet();
+
     void Deliver();
     // Due: woken for the tick at hand, else between two ticks.
     void Wake(bool due = false);

@@ -16,8 +16,9 @@
 #include "Services.h"
 #include "TickSource.h"
 #include "WinApp.h"
-#include "widgets/ControlWidgets.h"
 #include "widgets/DialogFrame.h"
+#include "widgets/LineEdit.h"
+#include "widgets/TextEdit.h"
 
 struct CWnd::Link {
     QPointer<QWidget> widget;

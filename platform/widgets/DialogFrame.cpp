@@ -10,8 +10,8 @@
 #include <cmath>
 #include <utility>
 
-#include "ControlWidgets.h"
 #include "DotScaler.h"
+#include "GroupFrame.h"
 #include "platform/Dialog.h"
 #include "platform/PixelCopy.h"
 #include "platform/QtAccess.h"

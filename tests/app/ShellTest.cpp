@@ -11,14 +11,15 @@
 #include <QTimer>
 
 #include "app/TimerDlg.h"
-#include "platform/DialogBuilder.h"
 #include "platform/DialogTemplate.h"
+#include "platform/FontFit.h"
 #include "platform/QtAccess.h"
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/DialogFrame.h"
 #include "platform/widgets/GroupFrame.h"
 #include "platform/widgets/SpinButton.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/TestAccess.h"
 #include "timer/Stamp.h"
 
 namespace {
@@ -436,7 +437,7 @@ TEST(ShellModalTest, EscapeAndEnterLeaveTheModalDialogRunning) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         }
         PumpEvents(50);
-        runningAfterKeys = dlg.IsInModalLoop() && dlg.IsWindowVisible();
+        runningAfterKeys = TestAccess::IsInModalLoop(dlg) && dlg.IsWindowVisible();
         fakes.boxes.Answer(IDYES);
         TriggerMenu(dlg, "&Exit");
     });
@@ -471,7 +472,7 @@ TEST(ShellModalTest, F1OpensTheIntroductionAndTheModalDialogGoesOn) {
                 QTest::keyClick(WidgetOf(dlg.GetDlgItem(id)), Qt::Key_F1, modifier);
         }
         PumpEvents(50);
-        runningAfterF1 = dlg.IsInModalLoop() && dlg.IsWindowVisible();
+        runningAfterF1 = TestAccess::IsInModalLoop(dlg) && dlg.IsWindowVisible();
         fakes.boxes.Answer(IDYES);
         TriggerMenu(dlg, "&Exit");
     });

@@ -13,6 +13,7 @@
 #include "platform/WinApp.h"
 #include "platform/widgets/BitmapStatic.h"
 #include "platform/widgets/TextEdit.h"
+#include "tests/support/TestAccess.h"
 #include "tests/timer/TimerFixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ int RunModal(const QString& title, const std::function<void(CDialog&, QWidget*)>
         ASSERT_NE(window, nullptr);
         whileOpen(dlg, window);
         // A test that failed to close it must not hang.
-        if (dlg.IsInModalLoop())
+        if (TestAccess::IsInModalLoop(dlg))
             dlg.EndDialog(-2);
     });
     return dlg.DoModal();
@@ -114,7 +115,7 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         QTest::keyClick(edit, Qt::Key_Return);
         PumpEvents(20);
         EXPECT_EQ(edit->Text().toStdString(), text);
-        EXPECT_TRUE(dlg.IsInModalLoop());
+        EXPECT_TRUE(TestAccess::IsInModalLoop(dlg));
 
         // Longer than its view: it scrolls vertically, and never sideways.
         QScrollBar* bar = edit->verticalScrollBar();

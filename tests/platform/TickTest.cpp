@@ -10,6 +10,7 @@
 
 #include "ProbeDialog.h"
 #include "platform/QtAccess.h"
+#include "platform/Services.h"
 #include "platform/TickSource.h"
 #include "platform/Time.h"
 #include "platform/WinApp.h"
@@ -128,13 +129,13 @@ TEST_F(TickTest, TicksRunStraightFromTheTimerAndArePostedOnlyInsideAModalLoop) {
 
 class HandDrivenTickTest : public TickTest {
 public:
-    HandDrivenTickTest() { TickSource::SetHandDriven(true); }
-    ~HandDrivenTickTest() override { TickSource::SetHandDriven(false); }
+    HandDrivenTickTest() { Services::SetHandDrivenTicks(true); }
+    ~HandDrivenTickTest() override { Services::SetHandDrivenTicks(false); }
     // The next lattice tick: the clock moves on 50 ms, then the tick falls due.
     void Lattice(int n = 1) {
         for (int i = 0; i < n; ++i) {
             fakes.clock.Advance(std::chrono::milliseconds(50));
-            TickSource::LatticeTickAll();
+            Services::TickAllByHand();
         }
     }
     // Sleeps from a tick at 12:00:00.250 (lattice origin at 12:00:00.000).

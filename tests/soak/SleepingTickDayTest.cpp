@@ -22,9 +22,11 @@
 #include "app/TimerDlg.h"
 #include "platform/ProgressCtrl.h"
 #include "platform/QtAccess.h"
+#include "platform/Services.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/SpinButton.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -45,18 +47,18 @@ protected:
         fakes.clock.now = kDayStart;
         bootStart = fakes.clock.sinceBoot;
         fakes.clock.utcOffset = 1h;
-        TickSource::SetHandDriven(true);
+        Services::SetHandDrivenTicks(true);
         // The sleeping one ticks first: a box of the plain one's tick would wake it.
         ASSERT_TRUE(sleeping.Create(IDD_TIMER_DIALOG));
-        TickSource::SetSleepAllowed(false);
+        Services::SetTickSleepAllowed(false);
         ASSERT_TRUE(plain.Create(IDD_TIMER_DIALOG));
-        TickSource::SetSleepAllowed(true);
+        Services::SetTickSleepAllowed(true);
         ASSERT_TRUE(QtAccess::Timer(plain, CTimerDlg::kTickTimer) &&
                     QtAccess::Timer(sleeping, CTimerDlg::kTickTimer));
     }
     void TearDown() override {
-        TickSource::SetHandDriven(false);
-        TickSource::SetSleepAllowed(true);
+        Services::SetHandDrivenTicks(false);
+        Services::SetTickSleepAllowed(true);
     }
 
     // On the boot clock: the wall clock is set back and forth during the day.
@@ -64,7 +66,7 @@ protected:
         return duration_cast<milliseconds>(fakes.clock.sinceBoot - bootStart).count();
     }
     long long Delivered(CTimerDlg& dlg) {
-        return QtAccess::Timer(dlg, CTimerDlg::kTickTimer)->Delivered();
+        return TestAccess::Delivered(*QtAccess::Timer(dlg, CTimerDlg::kTickTimer));
     }
 
     // The next lattice tick, then everything the two dialogs show is compared.
@@ -72,7 +74,7 @@ protected:
         fakes.clock.Advance(milliseconds(kTickMs));
         fakes.clock.utcOffset = fakes.clock.now >= kSpring && fakes.clock.now < kAutumn ? 2h : 1h;
         ++steps;
-        TickSource::LatticeTickAll();
+        Services::TickAllByHand();
         Compare();
     }
     void StepFor(milliseconds d) {

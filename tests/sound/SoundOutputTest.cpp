@@ -21,7 +21,7 @@
 #include "platform/Sound.h"
 #include "sound/Wave.h"
 #include "tests/support/Fakes.h"
-#include "tests/support/SdlSoundOutputAccess.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -290,7 +290,7 @@ TEST_F(SoundOutputTest, ALoopRepeatsUntilStopAndNothingOfItFollows) {
 
 // An open device wakes the process every buffer: it closes once quiet and opens again to play.
 TEST_F(SoundOutputTest, TheDeviceClosesWhenQuietAndOpensAgainToPlay) {
-    SdlSoundOutputAccess::SetQuietTime(Output(), 100);
+    TestAccess::SetQuietTime(Output(), 100);
     const Bytes image = Pcm16(kA);
     ASSERT_TRUE(Output().Play(image.data(), true));
     PumpEvents(300);
@@ -426,7 +426,7 @@ TEST_F(SoundOutputTest, AnImageThatCannotPlayGivesNoSoundAndStopsTheLoop) {
     // More samples in an ADPCM block than it has room for: only the decoder finds out. The
     // play is reported, nothing sounds, and the device still closes once quiet.
     SCOPED_TRACE("a block layout only the decoder refuses");
-    SdlSoundOutputAccess::SetQuietTime(Output(), 100);
+    TestAccess::SetQuietTime(Output(), 100);
     const Bytes layout =
         Wave({.tag = 0x11, .bits = 4, .blockAlign = 36, .extra = {200, 0}}, Bytes(72, 0x11));
     const std::size_t start = StartLoop(loop);
@@ -440,7 +440,7 @@ TEST_F(SoundOutputTest, AnImageThatCannotPlayGivesNoSoundAndStopsTheLoop) {
 TEST_F(SoundOutputTest, PlayReturnsBeforeTheDecodeAndTheOldSoundStopsAtOnce) {
     const Bytes a = Pcm16(kA);
     const Bytes b = Pcm16(kB);
-    SdlSoundOutputAccess::SetQuietTime(Output(), 0);
+    TestAccess::SetQuietTime(Output(), 0);
     const std::size_t start = StartLoop(a);
     Output().HoldDecodedSounds(true);
     ASSERT_TRUE(Output().Play(b.data(), false));
@@ -470,7 +470,7 @@ TEST_F(SoundOutputTest, ASupersededDecodeNeverPlays) {
         {"a newer Play", &b},
         {"a newer Play that only the decoder refuses", &failsLate},
     };
-    SdlSoundOutputAccess::SetQuietTime(Output(), 100);
+    TestAccess::SetQuietTime(Output(), 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Output().HoldDecodedSounds(true);

@@ -16,13 +16,14 @@
 #include "app/TimerDlg.h"
 #include "platform/Dialog.h"
 #include "platform/QtAccess.h"
+#include "platform/Services.h"
 #include "platform/TickSource.h"
 #include "platform/Wnd.h"
 #include "platform/widgets/DialogFrame.h"
 
 void FakeClock::StepWallClock(std::chrono::nanoseconds d) {
     now += std::chrono::duration_cast<std::chrono::system_clock::duration>(d);
-    TickSource::ClockWasSet();
+    Services::ClockWasSetByHand();
 }
 
 void FakeClock::SetUtc(int year, int month, int day, int hour, int minute, int second, int ms) {
