@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "CmdTarget.h"
 #include "Icon.h"
