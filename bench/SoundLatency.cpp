@@ -61,7 +61,7 @@ bool PlayOnce(CWave& wave, const SdlSoundOutput& output, Plays& into) {
         return false;
     into.held.push_back(Ms(held));
     std::optional<std::chrono::nanoseconds> latency;
-    if (!PumpUntil([&] { return bool(latency = output.LastStartLatency()); }, 15000))
+    if (!PumpUntil([&] { return bool(latency = TestAccess::LastStartLatency(output)); }, 15000))
         return false;
     into.sounded.push_back(Ms(*latency));
     return true;
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         Plays closed, open;
         for (int k = 0; k < n; ++k) {
             output->Stop();
-            PumpUntil([&] { return !output->IsDeviceOpen(); });
+            PumpUntil([&] { return !TestAccess::IsDeviceOpen(*output); });
             PlayOnce(wave, *output, closed);
         }
         for (int k = 0; k < n; ++k) {

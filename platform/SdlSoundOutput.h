@@ -42,6 +42,13 @@ public:
 
     // Zero until the device is first open.
     const DeviceFormat& Device() const { return m_format; }
+
+private:
+    // Tests and the bench watch the device and steer its timing; the program never does.
+    friend struct TestAccess;
+
+    enum class State { Closed, Open, Unavailable };
+
     bool IsDeviceOpen() const { return m_state == State::Open; }
     // While held, a decoded sound waits before it replaces the silence: tests use it to see
     // what happens while a decode is under way.
@@ -56,13 +63,6 @@ public:
             return std::nullopt;
         return std::chrono::nanoseconds(ns);
     }
-
-private:
-    // Tests and the bench shorten how long the device stays open with nothing to play; the
-    // program keeps the 2 s.
-    friend struct TestAccess;
-
-    enum class State { Closed, Open, Unavailable };
 
     using TimePoint = std::chrono::steady_clock::time_point;
     struct Job {

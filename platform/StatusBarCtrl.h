@@ -10,7 +10,11 @@ public:
     BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
     // Right edges in client pixels; -1 would stretch a part to the edge.
     BOOL SetParts(int count, const int* rightEdges);
-    int GetParts(int count, int* rightEdges) const;
     BOOL SetText(const char* text, int part, int type);
+
+private:
+    friend struct TestAccess;
+
+    int GetParts(int count, int* rightEdges) const;
     CString GetText(int part) const;
 };

@@ -39,9 +39,6 @@ class ClientArea : public QWidget {
 public:
     ClientArea(CDialog* owner, QWidget* parent);
 
-    // What the program drew with its client device contexts.
-    QImage& Surface() { return m_surface; }
-    const QImage& Surface() const { return m_surface; }
     // Copies an image onto the surface; repaints only when pixels changed.
     void Blit(int x, int y, const QImage& source, int sx, int sy, int w, int h);
     // Paints the part of the surface in region; with a view, region is in its coordinates.
@@ -51,6 +48,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend struct TestAccess;
+
     bool IsDrawn(const QRect& r) const;
     bool FitsInsideGroups(const QRect& r) const;
     void Repaint(const QRect& target, const QRect& changed);
@@ -69,7 +68,6 @@ public:
     ~DialogFrame() override;
 
     ClientArea* Client() const { return m_client; }
-    QMenuBar* MenuBar() const { return m_menuBar; }
     void SetMenuBar(QMenuBar* bar);
     void SetClientSize(int width, int height);
     // A disabled top-level window as on Windows: no user input reaches it or anything in
@@ -90,6 +88,8 @@ protected:
     bool AppEvent(QObject* watched, QEvent* event) override;
 
 private:
+    friend struct TestAccess;
+
     bool Holds(const QObject* object) const;
     void EndButtonPresses();
 

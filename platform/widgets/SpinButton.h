@@ -20,14 +20,14 @@ public:
     int Pos() const { return m_pos; }
     int SetPos(int pos);
     void Step(int delta);
-    QToolButton* UpButton() const { return m_up; }
-    QToolButton* DownButton() const { return m_down; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend struct TestAccess;
+
     void WriteBuddy();
     int Clamp(int v) const;
 

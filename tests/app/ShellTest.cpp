@@ -86,15 +86,16 @@ TEST_F(ShellTest, FirstStartState) {
     }
 
     int edges[3] = {};
-    ASSERT_EQ(dlg.m_statusBar.GetParts(3, edges), 3);
+    ASSERT_EQ(TestAccess::GetParts(dlg.m_statusBar, 3, edges), 3);
     EXPECT_EQ(edges[0], 126);
     EXPECT_EQ(edges[1], 252);
     EXPECT_EQ(edges[2], 378);
-    EXPECT_EQ(dlg.m_statusBar.GetText(0).str(), "");
+    EXPECT_EQ(TestAccess::GetText(dlg.m_statusBar, 0).str(), "");
 
     // The tick is running: the first one already writes the status text.
-    ASSERT_TRUE(PumpUntil([&] { return dlg.m_statusBar.GetText(0) == "Timer stopped"; }));
-    EXPECT_EQ(dlg.m_statusBar.GetText(1).str(), "");
+    ASSERT_TRUE(
+        PumpUntil([&] { return TestAccess::GetText(dlg.m_statusBar, 0) == "Timer stopped"; }));
+    EXPECT_EQ(TestAccess::GetText(dlg.m_statusBar, 1).str(), "");
 }
 
 TEST_F(ShellTest, ControlsSitAtTheirTemplateRectangles) {
@@ -253,7 +254,7 @@ TEST_F(ShellTest, TheFrameIsFixedAndCannotBeMaximised) {
 
 TEST_F(ShellTest, MenuHasProgramExitAndHelpAtTheRightEnd) {
     auto* frame = qobject_cast<DialogFrame*>(WidgetOf(dlg));
-    QMenuBar* bar = frame->MenuBar();
+    QMenuBar* bar = TestAccess::MenuBar(*frame);
     ASSERT_NE(bar, nullptr);
     QList<QAction*> menus;
     for (QAction* a : bar->actions())
@@ -328,7 +329,7 @@ TEST_F(ShellTest, TickRunsItsStepsInOrder) {
     // First tick: the clock sees a new second, so the title and the status follow it.
     Tick();
     EXPECT_EQ(dlg.GetWindowText().str(), "00:00:00 - Vantick");
-    EXPECT_EQ(dlg.m_statusBar.GetText(0).str(), "Timer stopped");
+    EXPECT_EQ(TestAccess::GetText(dlg.m_statusBar, 0).str(), "Timer stopped");
     EXPECT_EQ(dlg.m_bNewSecond, 0);
 
     // Running: the readout shows the value before this tick's recomputation.

@@ -13,6 +13,7 @@
 #include "platform/widgets/SegmentedProgress.h"
 #include "platform/widgets/SpinButton.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -56,19 +57,19 @@ TEST_F(ControlsTest, SpinWritesItsPositionIntoTheBuddyWhichNotifies) {
     spin->SetPos(5);
     EXPECT_EQ(dlg.Text(IDP_MINUTES), "5");
 
-    QTest::mouseClick(widget->UpButton(), Qt::LeftButton);
+    QTest::mouseClick(TestAccess::UpButton(*widget), Qt::LeftButton);
     EXPECT_EQ(dlg.Text(IDP_MINUTES), "6");
 
     // The buddy's own number is where the next step starts.
     qobject_cast<QLineEdit*>(Widget(IDP_MINUTES))->setText("57");
-    QTest::mouseClick(widget->UpButton(), Qt::LeftButton);
-    QTest::mouseClick(widget->UpButton(), Qt::LeftButton);
-    QTest::mouseClick(widget->UpButton(), Qt::LeftButton);
+    QTest::mouseClick(TestAccess::UpButton(*widget), Qt::LeftButton);
+    QTest::mouseClick(TestAccess::UpButton(*widget), Qt::LeftButton);
+    QTest::mouseClick(TestAccess::UpButton(*widget), Qt::LeftButton);
     EXPECT_EQ(dlg.Text(IDP_MINUTES), "59") << "no wrap at the top";
     EXPECT_EQ(spin->GetPos(), 59);
 
     spin->SetPos(0);
-    QTest::mouseClick(widget->DownButton(), Qt::LeftButton);
+    QTest::mouseClick(TestAccess::DownButton(*widget), Qt::LeftButton);
     EXPECT_EQ(dlg.Text(IDP_MINUTES), "0") << "no wrap at the bottom";
 
     const std::vector<std::string> expected{"update minutes 5", "update minutes 6",
@@ -93,7 +94,9 @@ TEST_F(ControlsTest, AStepStartsFromTheBuddyOnlyWhenItHoldsAWholeNumberInRange) 
     for (const Case& c : cases) {
         spin->SetPos(5);
         qobject_cast<QLineEdit*>(Widget(IDP_MINUTES))->setText(c.buddy);
-        QTest::mouseClick(c.delta > 0 ? widget->UpButton() : widget->DownButton(), Qt::LeftButton);
+        QTest::mouseClick(
+            c.delta > 0 ? TestAccess::UpButton(*widget) : TestAccess::DownButton(*widget),
+            Qt::LeftButton);
         EXPECT_EQ(dlg.Text(IDP_MINUTES), c.expected) << '"' << c.buddy << '"';
     }
 }
@@ -149,7 +152,7 @@ TEST_F(ControlsTest, ProgressBarHasA32BitRangeAndSteps) {
     EXPECT_EQ(bar->StepIt(), 1);
     EXPECT_EQ(bar->GetPos(), 2);
     int lower = -1, upper = -1;
-    bar->GetRange(lower, upper);
+    TestAccess::GetRange(*bar, lower, upper);
     EXPECT_EQ(upper, 3599990);
     bar->SetPos(3599990);
     EXPECT_EQ(qobject_cast<SegmentedProgress*>(Widget(IDP_BAR))->LitSegments() > 0, true);

@@ -13,6 +13,7 @@
 #include "platform/QtAccess.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) 
     CWnd* start = dlg.GetDlgItem(IDP_START);
     CWnd* seconds = dlg.GetDlgItem(IDP_SECONDS);
     QWidget* hours = WidgetOf(dlg.GetDlgItem(IDP_HOURS));
-    QMenuBar* bar = qobject_cast<DialogFrame*>(WidgetOf(dlg))->MenuBar();
+    QMenuBar* bar = TestAccess::MenuBar(*qobject_cast<DialogFrame*>(WidgetOf(dlg)));
     QAction* exit = bar->actions().front()->menu()->actions().front();
     seconds->EnableWindow(FALSE);
     start->SetFocus();
@@ -262,7 +263,7 @@ TEST_F(DialogKeysTest, ABoxBlocksTheDialogsInputButLeavesItsControlsAsTheyWere) 
 }
 
 TEST_F(DialogKeysTest, LeftAndRightInAnOpenMenuMoveAcrossTheLeftAndRightMenus) {
-    QMenuBar* bar = qobject_cast<DialogFrame*>(WidgetOf(dlg))->MenuBar();
+    QMenuBar* bar = TestAccess::MenuBar(*qobject_cast<DialogFrame*>(WidgetOf(dlg)));
     QMenu* program = bar->actions().front()->menu();
     QMenu* help = bar->actions().back()->menu();
     ASSERT_NE(help, nullptr);

@@ -97,9 +97,10 @@ protected:
         if (plain.GetWindowText().str() != sleeping.GetWindowText().str())
             Fail("title \"" + plain.GetWindowText().str() + "\" against \"" +
                  sleeping.GetWindowText().str() + "\"");
-        if (plain.m_statusBar.GetText(0).str() != sleeping.m_statusBar.GetText(0).str())
-            Fail("status \"" + plain.m_statusBar.GetText(0).str() + "\" against \"" +
-                 sleeping.m_statusBar.GetText(0).str() + "\"");
+        if (TestAccess::GetText(plain.m_statusBar, 0).str() !=
+            TestAccess::GetText(sleeping.m_statusBar, 0).str())
+            Fail("status \"" + TestAccess::GetText(plain.m_statusBar, 0).str() + "\" against \"" +
+                 TestAccess::GetText(sleeping.m_statusBar, 0).str() + "\"");
         auto* a = static_cast<CProgressCtrl*>(plain.GetDlgItem(IDC_PROGRESS));
         auto* b = static_cast<CProgressCtrl*>(sleeping.GetDlgItem(IDC_PROGRESS));
         if (a->GetPos() != b->GetPos())
@@ -225,10 +226,9 @@ TEST_F(SleepingTickDayTest, ADayLooksAndSoundsTheSameAsWithATickEvery50Ms) {
         {2h + 30min + 2s + 120ms,
          [&] {
              Both([](CTimerDlg& d) {
-                 QTest::mouseClick(
-                     qobject_cast<SpinButton*>(WidgetOf(d.GetDlgItem(IDC_SPIN_SECONDS)))
-                         ->UpButton(),
-                     Qt::LeftButton);
+                 QTest::mouseClick(TestAccess::UpButton(*qobject_cast<SpinButton*>(
+                                       WidgetOf(d.GetDlgItem(IDC_SPIN_SECONDS)))),
+                                   Qt::LeftButton);
              });
          }},
         {2h + 31min,

@@ -294,14 +294,14 @@ TEST_F(SoundOutputTest, TheDeviceClosesWhenQuietAndOpensAgainToPlay) {
     const Bytes image = Pcm16(kA);
     ASSERT_TRUE(Output().Play(image.data(), true));
     PumpEvents(300);
-    EXPECT_TRUE(Output().IsDeviceOpen()) << "a loop keeps it open";
+    EXPECT_TRUE(TestAccess::IsDeviceOpen(Output())) << "a loop keeps it open";
     Output().Stop();
-    ASSERT_TRUE(PumpUntil([&] { return !Output().IsDeviceOpen(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !TestAccess::IsDeviceOpen(Output()); }));
 
     ASSERT_TRUE(Output().Play(image.data(), false));
-    EXPECT_TRUE(Output().IsDeviceOpen());
+    EXPECT_TRUE(TestAccess::IsDeviceOpen(Output()));
     EXPECT_NE(WaitForSound(), SIZE_MAX) << "the device wrote again";
-    ASSERT_TRUE(PumpUntil([&] { return !Output().IsDeviceOpen(); }))
+    ASSERT_TRUE(PumpUntil([&] { return !TestAccess::IsDeviceOpen(Output()); }))
         << "a single play closes it after the sound";
 }
 
@@ -432,7 +432,7 @@ TEST_F(SoundOutputTest, AnImageThatCannotPlayGivesNoSoundAndStopsTheLoop) {
     const std::size_t start = StartLoop(loop);
     EXPECT_TRUE(Output().Play(layout.data(), false));
     ExpectLoopStopped(start, a, FramesWritten());
-    EXPECT_TRUE(PumpUntil([&] { return !Output().IsDeviceOpen(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !TestAccess::IsDeviceOpen(Output()); }));
 }
 
 // Decoding happens off the caller's thread: held there, the new sound cannot have come from
@@ -442,15 +442,15 @@ TEST_F(SoundOutputTest, PlayReturnsBeforeTheDecodeAndTheOldSoundStopsAtOnce) {
     const Bytes b = Pcm16(kB);
     TestAccess::SetQuietTime(Output(), 0);
     const std::size_t start = StartLoop(a);
-    Output().HoldDecodedSounds(true);
+    TestAccess::HoldDecodedSounds(Output(), true);
     ASSERT_TRUE(Output().Play(b.data(), false));
     PumpEvents(50);
-    EXPECT_TRUE(Output().IsDeviceOpen()) << "a sound still decoded is no quiet";
+    EXPECT_TRUE(TestAccess::IsDeviceOpen(Output())) << "a sound still decoded is no quiet";
     const std::size_t played = FramesWritten();
     ExpectLoopStopped(start, FromMono(kA), played);  // and B waits for its decode
 
     const std::size_t released = FramesWritten();
-    Output().HoldDecodedSounds(false);
+    TestAccess::HoldDecodedSounds(Output(), false);
     ExpectPlayedOnce(released, FromMono(kB));
 }
 
@@ -473,15 +473,16 @@ TEST_F(SoundOutputTest, ASupersededDecodeNeverPlays) {
     TestAccess::SetQuietTime(Output(), 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Output().HoldDecodedSounds(true);
+        TestAccess::HoldDecodedSounds(Output(), true);
         ASSERT_TRUE(Output().Play(a.data(), true));  // opens the device: a new file
-        ASSERT_TRUE(WaitUntil([&] { return Output().HoldsADecodedSound(); })) << "A decoded";
+        ASSERT_TRUE(WaitUntil([&] { return TestAccess::HoldsADecodedSound(Output()); }))
+            << "A decoded";
         if (c.next)
             ASSERT_TRUE(Output().Play(c.next->data(), false));
         else
             Output().Stop();
-        Output().HoldDecodedSounds(false);
-        ASSERT_TRUE(PumpUntil([&] { return !Output().IsDeviceOpen(); }));
+        TestAccess::HoldDecodedSounds(Output(), false);
+        ASSERT_TRUE(PumpUntil([&] { return !TestAccess::IsDeviceOpen(Output()); }));
         const Frames written = Written();
         std::size_t quiet = 0;
         if (c.next == &b) {
@@ -496,7 +497,7 @@ TEST_F(SoundOutputTest, ASupersededDecodeNeverPlays) {
 // The decoder holds a sound when the output goes: the output still goes, and nothing plays.
 TEST_F(SoundOutputTest, TheOutputGoesWhileADecodeWaits) {
     const Bytes a = Pcm16(kA);
-    Output().HoldDecodedSounds(true);
+    TestAccess::HoldDecodedSounds(Output(), true);
     ASSERT_TRUE(Output().Play(a.data(), true));
     ASSERT_TRUE(WaitForFrames(FramesWritten() + kSettle));
     Services::SetSoundOutput(nullptr);
@@ -653,18 +654,18 @@ TEST_F(SoundOutputTest, SigintAndSigtermStillEndTheProgram) {
 
 // The bench reads this hook; only its presence and its bounds are checked here, never its size.
 TEST_F(SoundOutputTest, ThePlayToFirstSampleLatencyIsRecordedOncePlayed) {
-    EXPECT_FALSE(Output().LastStartLatency()) << "nothing played yet";
+    EXPECT_FALSE(TestAccess::LastStartLatency(Output())) << "nothing played yet";
     const Bytes bad{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
     EXPECT_FALSE(Output().Play(bad.data(), false));
     PumpEvents(50);
-    EXPECT_FALSE(Output().LastStartLatency()) << "a play that failed";
+    EXPECT_FALSE(TestAccess::LastStartLatency(Output())) << "a play that failed";
 
     const Bytes image = Pcm16(kA);
     const auto before = Clock::now();
     ASSERT_TRUE(Output().Play(image.data(), false));
     ASSERT_NE(WaitForSound(), SIZE_MAX);
     const auto outer = Clock::now() - before;
-    const std::optional<std::chrono::nanoseconds> latency = Output().LastStartLatency();
+    const std::optional<std::chrono::nanoseconds> latency = TestAccess::LastStartLatency(Output());
     ASSERT_TRUE(latency);
     EXPECT_GE(latency->count(), 0);
     EXPECT_LE(*latency, outer) << "it lies within the play and the sound it wrote";

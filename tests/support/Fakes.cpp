@@ -20,6 +20,7 @@
 #include "platform/TickSource.h"
 #include "platform/Wnd.h"
 #include "platform/widgets/DialogFrame.h"
+#include "tests/support/TestAccess.h"
 
 void FakeClock::StepWallClock(std::chrono::nanoseconds d) {
     now += std::chrono::duration_cast<std::chrono::system_clock::duration>(d);
@@ -123,7 +124,7 @@ std::string WriteTempFile(const QTemporaryDir& dir, const char* name, const std:
 const QImage& ClientSurface(const CDialog& dialog) {
     static const QImage none;
     auto* frame = qobject_cast<DialogFrame*>(WidgetOf(dialog));
-    return frame ? frame->Client()->Surface() : none;
+    return frame ? TestAccess::Surface(*frame->Client()) : none;
 }
 
 void ComposeReadout(CTimerDlg& dlg, const int (&digits)[6], bool blankColons, int x, int y) {

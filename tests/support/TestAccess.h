@@ -3,15 +3,46 @@
 // What only the tests (and the bench) read or set of the layer's objects, kept out of the
 // headers the program sees.
 
+#include <chrono>
+#include <optional>
+
 #include "platform/Dialog.h"
+#include "platform/ProgressCtrl.h"
 #include "platform/SdlSoundOutput.h"
+#include "platform/StatusBarCtrl.h"
 #include "platform/TickSource.h"
+#include "platform/widgets/DialogFrame.h"
+#include "platform/widgets/SpinButton.h"
 
 struct TestAccess {
     // True while a modal loop runs that nothing has asked to end.
     static bool IsInModalLoop(const CDialog& dialog) { return dialog.m_loop && !dialog.m_ended; }
     // Lattice ticks delivered by this source.
     static long long Delivered(const TickSource& source) { return source.m_delivered; }
+
     // How long the device stays open with nothing to play (the program's: 2 s).
     static void SetQuietTime(SdlSoundOutput& output, int ms) { output.m_quietMs = ms; }
+    static bool IsDeviceOpen(const SdlSoundOutput& output) { return output.IsDeviceOpen(); }
+    static void HoldDecodedSounds(SdlSoundOutput& output, bool hold) {
+        output.HoldDecodedSounds(hold);
+    }
+    static bool HoldsADecodedSound(SdlSoundOutput& output) { return output.HoldsADecodedSound(); }
+    static std::optional<std::chrono::nanoseconds> LastStartLatency(const SdlSoundOutput& output) {
+        return output.LastStartLatency();
+    }
+
+    static void GetRange(const CProgressCtrl& bar, int& lower, int& upper) {
+        bar.GetRange(lower, upper);
+    }
+    static int GetParts(const CStatusBarCtrl& bar, int count, int* rightEdges) {
+        return bar.GetParts(count, rightEdges);
+    }
+    static CString GetText(const CStatusBarCtrl& bar, int part) { return bar.GetText(part); }
+
+    static QToolButton* UpButton(const SpinButton& spin) { return spin.m_up; }
+    static QToolButton* DownButton(const SpinButton& spin) { return spin.m_down; }
+
+    static QMenuBar* MenuBar(const DialogFrame& frame) { return frame.m_menuBar; }
+    // What the program drew with its client device contexts.
+    static const QImage& Surface(const ClientArea& area) { return area.m_surface; }
 };

@@ -59,7 +59,7 @@ TEST_F(ReadoutTest, TheTitleChangesOnlyOnANewSecondAndNamesTheCountdown) {
 TEST_F(ReadoutTest, TheBarFillsOneStepPerTenthAndEmptiesAfterTheEnd) {
     SetCountdown("0", "0", "2");
     int lower = -1, upper = -1;
-    Progress()->GetRange(lower, upper);
+    TestAccess::GetRange(*Progress(), lower, upper);
     EXPECT_EQ(upper, 20);
     EXPECT_EQ(Progress()->GetPos(), 0);
     Click(IDC_START);
@@ -83,7 +83,7 @@ TEST_F(ReadoutTest, TheBarFillsOneStepPerTenthAndEmptiesAfterTheEnd) {
 TEST_F(ReadoutTest, TheBarsRangeGoesBeyondSixteenBits) {
     SetCountdown("2", "0", "0");
     int lower = -1, upper = -1;
-    Progress()->GetRange(lower, upper);
+    TestAccess::GetRange(*Progress(), lower, upper);
     EXPECT_EQ(lower, 0);
     EXPECT_EQ(upper, 72000);
     Click(IDC_START);

@@ -219,13 +219,13 @@ TEST_F(TimeSettingTest, AHeldSpinArrowOpensOneBox) {
         c.setUp();
         fakes.boxes.Answer(IDOK);
         auto* spin = qobject_cast<SpinButton*>(Widget(c.spin));
-        QTest::mousePress(spin->UpButton(), Qt::LeftButton);
+        QTest::mousePress(TestAccess::UpButton(*spin), Qt::LeftButton);
         QTest::qWait(900);  // past the repeat's delay and several of its intervals
-        QTest::mouseRelease(spin->UpButton(), Qt::LeftButton);
+        QTest::mouseRelease(TestAccess::UpButton(*spin), Qt::LeftButton);
         PumpEvents(200);
         EXPECT_EQ(ShownBoxes(), std::vector<std::string>{c.box});
         EXPECT_EQ(Text(c.edit), c.editAfter) << "one step, none at the release";
-        EXPECT_FALSE(spin->UpButton()->isDown());
+        EXPECT_FALSE(TestAccess::UpButton(*spin)->isDown());
         fakes.boxes.Answer(IDOK);  // the range message again, if an edit is out of range
         dlg.ResetTimer();
         fakes.boxes.script.clear();

@@ -14,6 +14,7 @@
 #include "platform/widgets/SpinButton.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/LedRules.h"
+#include "tests/support/TestAccess.h"
 
 using namespace std::chrono_literals;
 
@@ -49,7 +50,8 @@ protected:
     }
     void ClickSpin(int id, bool up) {
         auto* spin = qobject_cast<SpinButton*>(Widget(id));
-        QTest::mouseClick(up ? spin->UpButton() : spin->DownButton(), Qt::LeftButton);
+        QTest::mouseClick(up ? TestAccess::UpButton(*spin) : TestAccess::DownButton(*spin),
+                          Qt::LeftButton);
     }
     // Count-down mode with a set time, typed into the edits.
     void SetCountdown(const char* hours, const char* minutes, const char* seconds) {
@@ -62,7 +64,7 @@ protected:
 
     std::string Text(int id) { return dlg.GetDlgItem(id)->GetWindowText().str(); }
     std::string Title() { return dlg.GetWindowText().str(); }
-    std::string Status() { return dlg.m_statusBar.GetText(0).str(); }
+    std::string Status() { return TestAccess::GetText(dlg.m_statusBar, 0).str(); }
     std::string Captions() { return Text(IDC_START) + "/" + Text(IDC_PAUSE); }
     std::string Radios() {
         auto check = [this](int id) {
