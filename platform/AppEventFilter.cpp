@@ -12,6 +12,7 @@ namespace {
 // handed on.
 std::vector<AppEventHook*> g_hooks;
 int g_handingOn = 0;
+bool g_nulled = false;
 
 class AppEventFilter : public QObject {
 public:
@@ -23,8 +24,11 @@ protected:
         bool taken = false;
         for (std::size_t i = g_hooks.size(); i-- > 0 && !taken;)
             taken = g_hooks[i] && g_hooks[i]->AppEvent(watched, event);
-        if (--g_handingOn == 0)
+        // Every event passes here: the list is only swept when a hook left meanwhile.
+        if (--g_handingOn == 0 && g_nulled) {
             std::erase(g_hooks, nullptr);
+            g_nulled = false;
+        }
         return taken;
     }
 };
@@ -42,8 +46,9 @@ void AppEvents::Hook(AppEventHook* hook) {
 }
 
 void AppEvents::Unhook(AppEventHook* hook) {
-    if (g_handingOn > 0)
+    if (g_handingOn > 0) {
         std::replace(g_hooks.begin(), g_hooks.end(), hook, static_cast<AppEventHook*>(nullptr));
-    else
+        g_nulled = true;
+    } else
         std::erase(g_hooks, hook);
 }

@@ -37,10 +37,6 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
 BOOL CBitmap::DeleteObject() {
     return m_image.reset(), TRUE;
 }
-bool CBitmap::IsEmpty() const {
-    return !m_image;
-}
-
 QImage* QtAccess::Image(const CBitmap& bitmap) {
     return bitmap.Image();
 }

@@ -91,7 +91,7 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     if (!m_valid || m_client || !m_bitmap || m_bitmap->IsEmpty())
         return FALSE;
-    QImage& image = *ImageOf(*m_bitmap);
+    QImage& image = *m_bitmap->Image();
     const bool filled = m_brush && !m_brush->IsEmpty();
     if (filled)
         FillRect(image, left, top, right, bottom, ToRgb(m_brush->Color()));
@@ -111,14 +111,14 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sx, int s
     if (!m_valid || rop != SRCCOPY || !source || !source->m_valid || !source->m_bitmap ||
         source->m_bitmap->IsEmpty())
         return FALSE;
-    const QImage& src = *ImageOf(*source->m_bitmap);
+    const QImage& src = *source->m_bitmap->Image();
     if (m_client) {
         m_client->Blit(x, y, src, sx, sy, width, height);
         return TRUE;
     }
     if (!m_bitmap || m_bitmap->IsEmpty())
         return FALSE;
-    QImage& dst = *ImageOf(*m_bitmap);
+    QImage& dst = *m_bitmap->Image();
     const PixelCopy copy = PixelCopy::Clip(dst, x, y, width, height, src, sx, sy);
     if (!copy.IsEmpty())
         copy.Run(dst, src);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -644,7 +646,7 @@ TEST_F(SoundOutputTest, SigintAndSigtermStillEndTheProgram) {
         EXPECT_EXIT(
             {
                 Output().Play(image.data(), true);
-                std::raise(signal);
+                kill(getpid(), signal);  // from outside, as a user's would come
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 std::_Exit(0);
             },
