@@ -645,6 +645,8 @@ TEST_F(SoundOutputTest, SigintAndSigtermStillEndTheProgram) {
     for (int signal : {SIGINT, SIGTERM}) {
         EXPECT_EXIT(
             {
+                // As a program starts: a shell's background job would inherit SIGINT ignored.
+                std::signal(signal, SIG_DFL);
                 Output().Play(image.data(), true);
                 kill(getpid(), signal);  // from outside, as a user's would come
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
