@@ -83,6 +83,8 @@ BOOL CTimerDlg::OnInitDialog() {
 
     CClientDC dc(this);
     CreateDisplayObjects(dc);
+    CreateClockReadout();
+    CreateTimerReadout();
 
     CRect client;
     GetClientRect(&client);
@@ -111,6 +113,8 @@ BOOL CTimerDlg::OnInitDialog() {
     Spin(this, IDC_SPIN_SECONDS)->SetPos(0);
 
     SetModeRadios();
+    // The bar shows a countdown's progress, and says nothing that names it.
+    GetDlgItem(IDC_PROGRESS)->SetAccessibleName("Countdown");
 
     m_waveTime.Load(AfxFindDataFile("time.WAV"));
     m_waveAlarm.Load(AfxFindDataFile("alarm.WAV"));

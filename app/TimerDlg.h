@@ -8,6 +8,7 @@
 #include "platform/Dialog.h"
 #include "platform/Edit.h"
 #include "platform/GdiObject.h"
+#include "platform/ReadoutText.h"
 #include "platform/StatusBarCtrl.h"
 #include "platform/String.h"
 #include "res/resource.h"
@@ -69,10 +70,17 @@ public:
     void BlankColons();
     void BlitDisplay(CClientDC& dc, int x, int y);
     void ReleaseDisplayObjects();
+    // The surface's rectangle when copied to (x, y).
+    static CRect DisplayArea(int x, int y);
+    // What a screen reader reads for digits drawn by DrawReadout: "HH:MM:SS", or with
+    // `tenthsShown` "00:MM:SS.t" from cells m m s s t 0.
+    static void SetReadoutText(CReadoutText& readout, const int (&digits)[6], bool tenthsShown);
 
     // Clock face, timer and sound steps of the tick.
     void DrawClock();
     void DrawTimer();
+    void CreateClockReadout();
+    void CreateTimerReadout();
     // From a stamp of StampTenths().
     void RecomputeTimerValue(LONGLONG stamp);
     // The tick count from which a tick may show another value of the timer running since
@@ -155,4 +163,7 @@ public:
     BYTE m_bStartRefused = 0;
     BYTE m_bNewSecond = 0;
     HICON m_hIcon = nullptr;
+    // The two readouts as a screen reader reads them.
+    CReadoutText m_readoutClock;
+    CReadoutText m_readoutTimer;
 };

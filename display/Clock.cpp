@@ -28,6 +28,10 @@ int DigitValue(const CString& ch) {
 
 }  // namespace
 
+void CTimerDlg::CreateClockReadout() {
+    m_readoutClock.Create(this, DisplayArea(kClockX, kClockY));
+}
+
 void CTimerDlg::DrawClock() {
     CClientDC dc(this);
     CPen* oldPen = nullptr;
@@ -61,6 +65,7 @@ void CTimerDlg::DrawClock() {
         m_bChimeArmed = 1;
 
     DrawReadout(digits);
+    SetReadoutText(m_readoutClock, digits, false);
 
     // A new second is a new units character; the colons go dark for this one tick.
     if (!(m_strLastSecond == secondUnits)) {

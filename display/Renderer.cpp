@@ -80,6 +80,21 @@ void CTimerDlg::DrawReadout(const int (&digits)[6]) {
     DrawGlyph(digits[5], 110);
 }
 
+CRect CTimerDlg::DisplayArea(int x, int y) {
+    return CRect{x, y, x + kSurfaceWidth, y + kSurfaceHeight};
+}
+
+void CTimerDlg::SetReadoutText(CReadoutText& readout, const int (&digits)[6], bool tenthsShown) {
+    const auto c = [&digits](int i) { return char('0' + digits[i] % 10); };
+    if (tenthsShown) {
+        const char text[] = {'0', '0', ':', c(0), c(1), ':', c(2), c(3), '.', c(4), '\0'};
+        readout.SetText(text);
+    } else {
+        const char text[] = {c(0), c(1), ':', c(2), c(3), ':', c(4), c(5), '\0'};
+        readout.SetText(text);
+    }
+}
+
 void CTimerDlg::ReleaseDisplayObjects() {
     m_brushBlack.DeleteObject();
     m_penBlack.DeleteObject();

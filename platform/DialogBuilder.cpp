@@ -118,6 +118,30 @@ std::unique_ptr<CWnd> WrapperFor(const DialogItemTemplate& item) {
     return std::make_unique<CWnd>();
 }
 
+// A label names the edit on its row that ends nearest before it, as a reader names an edit
+// by the text beside it.
+void TieLabelsToEdits(const std::vector<QWidget*>& created) {
+    for (QWidget* w : created) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->text().isEmpty())
+            continue;
+        const QRect l = label->geometry();
+        LineEdit* nearest = nullptr;
+        for (QWidget* other : created) {
+            auto* edit = qobject_cast<LineEdit*>(other);
+            if (!edit)
+                continue;
+            const QRect e = edit->geometry();
+            if (e.right() >= l.left() || l.center().y() < e.top() || l.center().y() > e.bottom())
+                continue;
+            if (!nearest || e.right() > nearest->geometry().right())
+                nearest = edit;
+        }
+        if (nearest)
+            label->setBuddy(nearest);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<DialogFrame> BuildDialogWindow(CDialog* dialog, const DialogTemplate& t,
@@ -184,6 +208,7 @@ std::unique_ptr<DialogFrame> BuildDialogWindow(CDialog* dialog, const DialogTemp
         }
     }
     closeRadioGroup();
+    TieLabelsToEdits(created);
     // The first control of the template is on top.
     for (auto it = created.rbegin(); it != created.rend(); ++it) (*it)->raise();
 

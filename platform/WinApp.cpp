@@ -15,6 +15,7 @@
 #include "Services.h"
 #include "Signals.h"
 #include "Wnd.h"
+#include "accessible/AccessibleFactory.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ void AfxConfigureToolkit() {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Vantick"));
     QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
+    InstallAccessibleFactory();
 }
 
 int AfxWinMain(int argc, char** argv) {

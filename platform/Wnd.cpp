@@ -55,6 +55,11 @@ void CWnd::Detach() {
     m_link.reset();
 }
 
+void CWnd::SetAccessibleName(const char* name) {
+    if (QWidget* w = GetWidget())
+        w->setAccessibleName(QString::fromUtf8(name ? name : ""));
+}
+
 void CWnd::SetWindowText(const char* text) {
     QWidget* w = GetWidget();
     if (!w)

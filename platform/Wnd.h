@@ -29,6 +29,8 @@ public:
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
     void SetFocus();
+    // What a screen reader calls a control whose caption does not say it.
+    void SetAccessibleName(const char* name);
     virtual CWnd* GetDlgItem(int) const { return nullptr; }
 
     // Screen coordinates of the outer frame; client coordinates of the client area.

@@ -8,6 +8,10 @@ constexpr int kTimerX = 20;
 constexpr int kTimerY = 100;
 }  // namespace
 
+void CTimerDlg::CreateTimerReadout() {
+    m_readoutTimer.Create(this, DisplayArea(kTimerX, kTimerY));
+}
+
 void CTimerDlg::DrawTimer() {
     CClientDC dc(this);
     FillDisplay();
@@ -53,6 +57,7 @@ void CTimerDlg::DrawTimer() {
     }
 
     DrawReadout(digits);
+    SetReadoutText(m_readoutTimer, digits, h == 0);
     BlitDisplay(dc, kTimerX, kTimerY);
 }
 

@@ -24,6 +24,8 @@ public:
 
 protected:
     void nextCheckState() override;
+    // The arrow keys move to the group's next or previous button and click it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QVector<RadioPushButton*> m_group;

@@ -12,6 +12,7 @@ public:
     GroupFrame(const QString& title, QWidget* parent);
     // What the frame and caption leave uncovered, in the group's coordinates.
     QRegion Inside() const;
+    const QString& Title() const { return m_title; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

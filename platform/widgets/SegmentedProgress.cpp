@@ -1,9 +1,12 @@
 #include "SegmentedProgress.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <utility>
+
+#include "platform/accessible/AccessibleEvents.h"
 
 SegmentedProgress::SegmentedProgress(QWidget* parent) : QWidget(parent) {}
 
@@ -11,10 +14,22 @@ void SegmentedProgress::SetRange(int lower, int upper) {
     const int pos = std::clamp(m_pos, lower, std::max(lower, upper));
     if (lower == m_lower && upper == m_upper && pos == m_pos)
         return;
+    const int lit = LitSegments();
     m_lower = lower;
     m_upper = upper;
     m_pos = pos;
+    if (LitSegments() != lit)
+        LitChanged();
+    else
+        update();
+}
+
+void SegmentedProgress::LitChanged() {
     update();
+    if (!AccessibleEvents::Listening())
+        return;
+    QAccessibleValueChangeEvent event(this, LitSegments());
+    AccessibleEvents::Send(event);
 }
 
 int SegmentedProgress::SetPos(int pos) {
@@ -28,7 +43,7 @@ int SegmentedProgress::MoveTo(int pos) {
     const int lit = LitSegments();
     m_pos = pos;
     if (LitSegments() != lit)
-        update();
+        LitChanged();
     return old;
 }
 
@@ -49,6 +64,11 @@ int SegmentedProgress::StepIt() {
 
 int SegmentedProgress::SegmentWidth() const {
     return std::max(1, (height() - 2) * 2 / 3);
+}
+
+int SegmentedProgress::SegmentCount() const {
+    // What LitSegments gives when the inside (width - 2) is filled.
+    return width() / (SegmentWidth() + 2);
 }
 
 int SegmentedProgress::LitSegments() const {

@@ -19,6 +19,8 @@ public:
     int StepIt();
     // Whole segments the bar shows lit now.
     int LitSegments() const;
+    // The segments a full bar shows.
+    int SegmentCount() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +28,8 @@ protected:
 private:
     int SegmentWidth() const;
     int MoveTo(int pos);
+    // Repaints, and tells assistive technology when one listens.
+    void LitChanged();
     int m_lower = 0;
     int m_upper = 100;
     int m_pos = 0;

@@ -1,7 +1,10 @@
 #include "SpinButton.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <algorithm>
+
+#include "platform/accessible/AccessibleEvents.h"
 
 SpinButton::SpinButton(QWidget* parent)
     : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
@@ -39,13 +42,22 @@ void SpinButton::SetRange(int lower, int upper) {
 int SpinButton::SetPos(int pos) {
     const int old = m_pos;
     m_pos = Clamp(pos);
+    PositionChanged(old);
     WriteBuddy();
     return old;
+}
+
+void SpinButton::PositionChanged(int old) {
+    if (m_pos == old || !AccessibleEvents::Listening())
+        return;
+    QAccessibleValueChangeEvent event(this, m_pos);
+    AccessibleEvents::Send(event);
 }
 
 void SpinButton::Step(int delta) {
     // A user may have typed into the buddy: a whole number in range is the position, an
     // empty buddy is 0, anything else leaves the position as it was.
+    const int old = m_pos;
     if (m_buddy) {
         const QString text = m_buddy->text().trimmed();
         bool ok = text.isEmpty();
@@ -54,6 +66,7 @@ void SpinButton::Step(int delta) {
             m_pos = typed;
     }
     m_pos = Clamp(m_pos + delta);
+    PositionChanged(old);
     if (m_buddy && m_buddy->text() == QString::number(m_pos))
         return;
     WriteBuddy();

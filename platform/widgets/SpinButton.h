@@ -14,6 +14,7 @@ class SpinButton : public QWidget {
 public:
     explicit SpinButton(QWidget* parent);
     void SetBuddy(LineEdit* buddy, bool arrowKeys);
+    LineEdit* Buddy() const { return m_buddy; }
     void SetRange(int lower, int upper);
     int Lower() const { return m_lower; }
     int Upper() const { return m_upper; }
@@ -29,6 +30,8 @@ private:
     friend struct TestAccess;
 
     void WriteBuddy();
+    // Tells assistive technology, when one listens, that the position moved.
+    void PositionChanged(int old);
     int Clamp(int v) const;
 
     QToolButton* m_up;

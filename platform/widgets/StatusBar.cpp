@@ -1,8 +1,11 @@
 #include "StatusBar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <utility>
+
+#include "platform/accessible/AccessibleEvents.h"
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {}
 
@@ -19,6 +22,33 @@ void StatusBar::SetText(int part, const char* text) {
     m_utf8[std::size_t(part)] = text;
     m_texts[part] = QString::fromUtf8(text);
     update();
+    if (!AccessibleEvents::Listening()) {
+        m_told = ReadText();
+        return;
+    }
+    // The program may write a part twice in one go ("stopped", then "paused"): a reader hears
+    // only where it ended.
+    if (!std::exchange(m_tellPending, true))
+        QMetaObject::invokeMethod(this, &StatusBar::TellChange, Qt::QueuedConnection);
+}
+
+void StatusBar::TellChange() {
+    m_tellPending = false;
+    const QString now = ReadText();
+    if (now == m_told)
+        return;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    AccessibleEvents::Send(named);
+    QAccessibleTextUpdateEvent changed(this, 0, std::exchange(m_told, now), now);
+    AccessibleEvents::Send(changed);
+}
+
+QString StatusBar::ReadText() const {
+    QStringList shown;
+    for (const QString& t : m_texts)
+        if (!t.isEmpty())
+            shown.push_back(t);
+    return shown.join(QStringLiteral(", "));
 }
 
 QString StatusBar::Text(int part) const {

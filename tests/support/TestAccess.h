@@ -11,6 +11,7 @@
 #include "platform/SdlSoundOutput.h"
 #include "platform/StatusBarCtrl.h"
 #include "platform/TickSource.h"
+#include "platform/accessible/AccessibleEvents.h"
 #include "platform/widgets/DialogFrame.h"
 #include "platform/widgets/SpinButton.h"
 
@@ -44,5 +45,10 @@ struct TestAccess {
 
     static QMenuBar* MenuBar(const DialogFrame& frame) { return frame.m_menuBar; }
     // What the program drew with its client device contexts.
+    // Events for assistive technology are sent as if a reader listened, and recorded; null
+    // stops that.
+    static void RecordAccessibleEvents(void (*recorder)(QAccessibleEvent*)) {
+        AccessibleEvents::s_recorder = recorder;
+    }
     static const QImage& Surface(const ClientArea& area) { return area.m_surface; }
 };

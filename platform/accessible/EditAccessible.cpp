@@ -1,0 +1,237 @@
+#include "EditAccessible.h"
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "InputGate.h"
+#include "Mnemonic.h"
+#include "platform/widgets/LineEdit.h"
+#include "platform/widgets/TextEdit.h"
+
+namespace {
+
+LineEdit* Line(QWidget* w) {
+    return qobject_cast<LineEdit*>(w);
+}
+TextEdit* Multi(QWidget* w) {
+    return qobject_cast<TextEdit*>(w);
+}
+
+}  // namespace
+
+EditAccessible::EditAccessible(QWidget* edit)
+    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+void* EditAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString EditAccessible::Content() const {
+    if (LineEdit* line = Line(widget()))
+        return line->text();
+    if (TextEdit* multi = Multi(widget()))
+        return multi->toPlainText();
+    return QString();
+}
+
+bool EditAccessible::IsReadOnly() const {
+    if (LineEdit* line = Line(widget()))
+        return line->isReadOnly();
+    if (TextEdit* multi = Multi(widget()))
+        return multi->isReadOnly();
+    return true;
+}
+
+QString EditAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Value)
+        return Content();
+    QString s = QAccessibleWidget::text(t);
+    // No label beside it: the window it stands in names it.
+    if (t == QAccessible::Name && s.isEmpty())
+        s = WithoutMnemonic(widget()->window()->windowTitle());
+    return s;
+}
+
+void EditAccessible::setText(QAccessible::Text t, const QString& text) {
+    if (t == QAccessible::Value)
+        Write(text);
+}
+
+QAccessible::State EditAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = !IsReadOnly();
+    s.readOnly = IsReadOnly();
+    s.selectableText = true;
+    s.multiLine = Multi(widget()) != nullptr;
+    return s;
+}
+
+void EditAccessible::Write(const QString& text) {
+    if (IsReadOnly() || !AcceptsInput(widget()) || text == Content())
+        return;
+    if (LineEdit* line = Line(widget())) {
+        if (line->maxLength() < text.size())
+            return;
+        line->setText(text);
+        // The notification comes after the reader's request is answered: its handler may
+        // open a box.
+        QMetaObject::invokeMethod(
+            line,
+            [edit = QPointer<LineEdit>(line)] {
+                if (edit)
+                    emit edit->updated();
+            },
+            Qt::QueuedConnection);
+    } else if (TextEdit* multi = Multi(widget())) {
+        QTextCursor cursor(multi->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+    }
+}
+
+void EditAccessible::deleteText(int start, int end) {
+    replaceText(start, end, QString());
+}
+
+void EditAccessible::insertText(int offset, const QString& text) {
+    replaceText(offset, offset, text);
+}
+
+void EditAccessible::replaceText(int start, int end, const QString& text) {
+    const QString all = Content();
+    end = std::clamp(end < 0 ? int(all.size()) : end, 0, int(all.size()));
+    start = std::clamp(start, 0, end);
+    Write(QString(all).replace(start, end - start, text));
+}
+
+void EditAccessible::selection(int index, int* start, int* end) const {
+    *start = *end = 0;
+    if (index != 0)
+        return;
+    if (LineEdit* line = Line(widget()); line && line->hasSelectedText()) {
+        *start = line->selectionStart();
+        *end = *start + line->selectionLength();
+    } else if (TextEdit* multi = Multi(widget())) {
+        const QTextCursor c = multi->textCursor();
+        *start = c.selectionStart();
+        *end = c.selectionEnd();
+    }
+}
+
+int EditAccessible::selectionCount() const {
+    int start = 0, end = 0;
+    selection(0, &start, &end);
+    return start != end ? 1 : 0;
+}
+
+void EditAccessible::addSelection(int start, int end) {
+    setSelection(0, start, end);
+}
+
+void EditAccessible::removeSelection(int index) {
+    if (index != 0)
+        return;
+    if (LineEdit* line = Line(widget()))
+        line->deselect();
+    else if (TextEdit* multi = Multi(widget())) {
+        QTextCursor c = multi->textCursor();
+        c.clearSelection();
+        multi->setTextCursor(c);
+    }
+}
+
+void EditAccessible::setSelection(int index, int start, int end) {
+    if (index != 0)
+        return;
+    const int count = characterCount();
+    start = std::clamp(start, 0, count);
+    end = std::clamp(end, 0, count);
+    if (LineEdit* line = Line(widget()))
+        line->setSelection(start, end - start);
+    else if (TextEdit* multi = Multi(widget())) {
+        QTextCursor c = multi->textCursor();
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        multi->setTextCursor(c);
+    }
+}
+
+int EditAccessible::cursorPosition() const {
+    if (LineEdit* line = Line(widget()))
+        return line->cursorPosition();
+    if (TextEdit* multi = Multi(widget()))
+        return multi->textCursor().position();
+    return 0;
+}
+
+void EditAccessible::setCursorPosition(int position) {
+    position = std::clamp(position, 0, characterCount());
+    if (LineEdit* line = Line(widget()))
+        line->setCursorPosition(position);
+    else if (TextEdit* multi = Multi(widget())) {
+        QTextCursor c = multi->textCursor();
+        c.setPosition(position);
+        multi->setTextCursor(c);
+    }
+}
+
+QString EditAccessible::text(int start, int end) const {
+    const QString all = Content();
+    end = std::clamp(end < 0 ? int(all.size()) : end, 0, int(all.size()));
+    start = std::clamp(start, 0, end);
+    return all.mid(start, end - start);
+}
+
+int EditAccessible::characterCount() const {
+    return int(Content().size());
+}
+
+QRect EditAccessible::characterRect(int offset) const {
+    const QWidget* w = widget();
+    QRect r;
+    if (LineEdit* line = Line(widget())) {
+        const QFontMetrics fm = line->fontMetrics();
+        const QString all = Content();
+        const int x = fm.horizontalAdvance(all.left(offset));
+        const int width = offset < all.size() ? fm.horizontalAdvance(all.at(offset)) : 0;
+        r = QRect(line->contentsRect().left() + x, (line->height() - fm.height()) / 2, width,
+                  fm.height());
+    } else if (TextEdit* multi = Multi(widget())) {
+        QTextCursor c(multi->document());
+        c.setPosition(std::clamp(offset, 0, characterCount()));
+        r = multi->cursorRect(c);
+        w = multi->viewport();
+    }
+    return r.isNull() ? QRect() : QRect(w->mapToGlobal(r.topLeft()), r.size());
+}
+
+int EditAccessible::offsetAtPoint(const QPoint& point) const {
+    if (LineEdit* line = Line(widget()))
+        return line->cursorPositionAt(line->mapFromGlobal(point));
+    if (TextEdit* multi = Multi(widget()))
+        return multi->cursorForPosition(multi->viewport()->mapFromGlobal(point)).position();
+    return -1;
+}
+
+void EditAccessible::scrollToSubstring(int start, int) {
+    if (TextEdit* multi = Multi(widget())) {
+        QTextCursor c(multi->document());
+        c.setPosition(std::clamp(start, 0, characterCount()));
+        multi->setTextCursor(c);
+        multi->ensureCursorVisible();
+    }
+}
+
+QString EditAccessible::attributes(int, int* start, int* end) const {
+    *start = 0;
+    *end = characterCount();
+    return QString();
+}

@@ -1,0 +1,344 @@
+// What a screen reader reads of the main window and what its actions do, through Qt's
+// accessibility interfaces, the ones Qt's AT-SPI bridge serves.
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <functional>
+
+#include "tests/timer/TimerFixture.h"
+
+namespace {
+
+QAccessibleInterface* Iface(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
+
+std::string NameOf(QAccessibleInterface* i) {
+    return i ? Str(i->text(QAccessible::Name)) : "(none)";
+}
+
+// Every object below `root`, depth first.
+void Walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit) {
+    visit(root);
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface* child = root->child(i))
+            Walk(child, visit);
+}
+
+class AccessibilityTest : public TimerFixture {
+protected:
+    QAccessibleInterface* Control(int id) { return Iface(Widget(id)); }
+    QAccessibleInterface* Window() { return Iface(WidgetOf(dlg)); }
+    // The first object of a role and name anywhere in the window.
+    QAccessibleInterface* Find(QAccessible::Role role, const std::string& name) {
+        QAccessibleInterface* found = nullptr;
+        Walk(Window(), [&](QAccessibleInterface* i) {
+            if (!found && i->role() == role && NameOf(i) == name)
+                found = i;
+        });
+        return found;
+    }
+    std::string ReadoutText(const char* group) {
+        QAccessibleInterface* readout = Find(QAccessible::StaticText, group);
+        if (!readout || !readout->textInterface())
+            return "(no readout)";
+        EXPECT_EQ(NameOf(readout->parent()), group) << "inside its group";
+        EXPECT_EQ(readout->parent()->role(), QAccessible::Grouping);
+        return Str(readout->textInterface()->text(0, -1));
+    }
+    // The six digits an LED area shows, colons lit or not.
+    std::array<int, 6> Drawn(int y) {
+        const QImage area = ClientSurface(dlg).copy(20, y, 138, 41);
+        const int cells[6] = {0, 1, 3, 4, 6, 7};
+        std::array<int, 6> d{};
+        for (int i = 0; i < 6; ++i) d[i] = led::ReadDigit(area, led::kCellX[cells[i]], 10);
+        return d;
+    }
+    std::string ClockDrawn() {
+        const auto d = Drawn(30);
+        return Format("%d%d:%d%d:%d%d", d[0], d[1], d[2], d[3], d[4], d[5]);
+    }
+    // Below one hour the cells are m m s s t 0.
+    std::string TimerDrawn(bool belowOneHour) {
+        const auto d = Drawn(100);
+        return belowOneHour ? Format("00:%d%d:%d%d.%d", d[0], d[1], d[2], d[3], d[4])
+                            : Format("%d%d:%d%d:%d%d", d[0], d[1], d[2], d[3], d[4], d[5]);
+    }
+    template <class... A>
+    static std::string Format(const char* f, A... a) {
+        char s[32];
+        std::snprintf(s, sizeof s, f, a...);
+        return s;
+    }
+    void Act(int id, const QString& action) {
+        Control(id)->actionInterface()->doAction(action);
+        Settle();
+    }
+    // What a reader's request left for the event loop: a deferred click or notification.
+    void Settle() {
+        QTest::qWait(120);
+        QCoreApplication::processEvents();
+    }
+    void SetTextAsReader(int id, const char* text) {
+        QAccessibleInterface* edit = Control(id);
+        edit->editableTextInterface()->replaceText(0, edit->textInterface()->characterCount(),
+                                                   QString::fromLatin1(text));
+        Settle();
+    }
+};
+
+TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
+    TickOnNewSecond();
+    struct Row {
+        int id;
+        QAccessible::Role role;
+        const char* name;
+        const char* value;  // text(Value); null: not checked
+        int checked;        // -1: not checkable
+        bool enabled;
+    };
+    const Row rows[] = {
+        {IDC_START, QAccessible::PushButton, "START", nullptr, -1, true},
+        {IDC_PAUSE, QAccessible::PushButton, "PAUSE", nullptr, -1, true},
+        {IDC_HOURS, QAccessible::EditableText, "hours", "0", -1, false},
+        {IDC_MINUTES, QAccessible::EditableText, "minutes", "0", -1, false},
+        {IDC_SECONDS, QAccessible::EditableText, "seconds", "0", -1, false},
+        {IDC_SPIN_HOURS, QAccessible::SpinBox, "hours", "0", -1, true},
+        {IDC_SPIN_MINUTES, QAccessible::SpinBox, "minutes", "0", -1, true},
+        {IDC_SPIN_SECONDS, QAccessible::SpinBox, "seconds", "0", -1, true},
+        {IDC_COUNT_DOWN, QAccessible::RadioButton, "count down", nullptr, 0, true},
+        {IDC_COUNT_UP, QAccessible::RadioButton, "count up", nullptr, 1, true},
+        {IDC_HOUR, QAccessible::CheckBox, "hour", nullptr, 1, true},
+        {IDC_QUARTER, QAccessible::CheckBox, "quarter", nullptr, 0, true},
+        {IDC_ALARM, QAccessible::CheckBox, "alarm", nullptr, 1, true},
+        {IDC_CONTINUOUS, QAccessible::CheckBox, "continuous", nullptr, 0, true},
+        {IDC_PROGRESS, QAccessible::ProgressBar, "Countdown", "0", -1, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QAccessibleInterface* i = Control(r.id);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->role(), r.role);
+        EXPECT_EQ(NameOf(i), r.name);
+        if (r.value)
+            EXPECT_EQ(Str(i->text(QAccessible::Value)), r.value);
+        EXPECT_EQ(i->state().checkable, r.checked >= 0);
+        if (r.checked >= 0)
+            EXPECT_EQ(i->state().checked, r.checked == 1);
+        EXPECT_EQ(!i->state().disabled, r.enabled);
+    }
+
+    // Each edit is labelled by the label beside it; its spin button is named the same.
+    for (int id : {IDC_HOURS, IDC_MINUTES, IDC_SECONDS}) {
+        const auto labels = Control(id)->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << id;
+        EXPECT_EQ(labels[0].first->role(), QAccessible::StaticText);
+        EXPECT_EQ(NameOf(labels[0].first), NameOf(Control(id)));
+    }
+    for (auto [id, upper] :
+         {std::pair{IDC_SPIN_HOURS, 99}, {IDC_SPIN_MINUTES, 59}, {IDC_SPIN_SECONDS, 59}}) {
+        QAccessibleValueInterface* v = Control(id)->valueInterface();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->minimumValue().toInt(), 0);
+        EXPECT_EQ(v->maximumValue().toInt(), upper);
+        EXPECT_EQ(Control(id)->childCount(), 0) << "one spin button, not two arrows";
+        EXPECT_EQ(Control(id)->actionInterface()->actionNames(),
+                  (QStringList{QAccessibleActionInterface::increaseAction(),
+                               QAccessibleActionInterface::decreaseAction()}));
+    }
+    QAccessibleValueInterface* bar = Control(IDC_PROGRESS)->valueInterface();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimumValue().toInt(), 0);
+    EXPECT_GT(bar->maximumValue().toInt(), 10) << "the segments a full bar shows";
+
+    EXPECT_EQ(Window()->role(), QAccessible::Window);
+    EXPECT_EQ(NameOf(Window()), Title());
+    QAccessibleInterface* status = Iface(WidgetOf(dlg.m_statusBar));
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
+    EXPECT_EQ(NameOf(status), "Timer stopped");
+    EXPECT_EQ(Str(status->textInterface()->text(0, -1)), "Timer stopped");
+
+    // Whatever a reader can reach or learn from is named; menus are named by their items.
+    const QAccessible::Role named[] = {
+        QAccessible::PushButton,   QAccessible::RadioButton, QAccessible::CheckBox,
+        QAccessible::EditableText, QAccessible::SpinBox,     QAccessible::StaticText,
+        QAccessible::ProgressBar,  QAccessible::StatusBar,   QAccessible::Grouping,
+        QAccessible::MenuItem,     QAccessible::Window};
+    int panels = 0;
+    Walk(Window(), [&](QAccessibleInterface* i) {
+        panels += i->role() == QAccessible::Grouping;
+        if (std::find(std::begin(named), std::end(named), i->role()) != std::end(named))
+            EXPECT_FALSE(i->text(QAccessible::Name).isEmpty())
+                << "role " << i->role() << " without a name";
+    });
+    EXPECT_EQ(panels, 3) << "Time, Timer and Sound Signals; the caption-less frame is painting";
+    for (const char* group : {"Time", "Timer", "Sound Signals"})
+        EXPECT_NE(Find(QAccessible::Grouping, group), nullptr) << group;
+}
+
+TEST_F(AccessibilityTest, TheWindowIsNamedByItsTitleAsItChanges) {
+    TickOnNewSecond();
+    EXPECT_EQ(NameOf(Window()), "00:00:00 - Vantick");
+    Click(IDC_COUNT_DOWN);
+    TickOnNewSecond();
+    EXPECT_EQ(NameOf(Window()), "00:00:00 - Vantick - Countdown");
+}
+
+// The readouts read what their digits show, tick by tick.
+TEST_F(AccessibilityTest, TheReadoutsReadWhatTheDigitsShow) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool belowOneHour;
+        const char* timer;  // null: only compared with the digits
+    };
+    const Step steps[] = {
+        {"at a new second", [this] { TickOnNewSecond(); }, true, "00:00:00.0"},
+        {"a stopwatch running",
+         [this] {
+             Click(IDC_START);
+             Run(12300ms);
+         },
+         true, "00:00:12.2"},
+        {"paused",
+         [this] {
+             Click(IDC_PAUSE);
+             Run(2s);
+         },
+         true, "00:00:12.3"},
+        {"a countdown from one hour on",
+         [this] {
+             Click(IDC_START);  // stop
+             SetCountdown("1", "0", "5");
+             Click(IDC_START);
+             Run(3s);
+         },
+         false, "01:00:02"},
+        {"below one hour", [this] { Run(2500ms); }, true, "00:59:59.6"},
+        {"at its end",
+         [this] {
+             Click(IDC_START);
+             SetCountdown("0", "0", "2");
+             fakes.boxes.Answer(IDOK);
+             Click(IDC_START);
+             Run(2100ms);
+         },
+         true, nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(ReadoutText("Time"), ClockDrawn());
+        EXPECT_EQ(ReadoutText("Timer"), TimerDrawn(s.belowOneHour));
+        if (s.timer)
+            EXPECT_EQ(ReadoutText("Timer"), s.timer);
+    }
+    EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Time is up!"});
+}
+
+// A reader's action takes the path a click, a key or typing takes, and is refused where they
+// would be.
+TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    const QString press = QAccessibleActionInterface::pressAction();
+
+    SetTextAsReader(IDC_SECONDS, "7");
+    EXPECT_EQ(Text(IDC_SECONDS), "0") << "a disabled edit refuses";
+
+    Act(IDC_COUNT_DOWN, toggle);
+    EXPECT_EQ(Radios(), "10");
+    EXPECT_EQ(dlg.m_nCountDown, 1) << "the program heard the click";
+    EXPECT_TRUE(EditsEnabled());
+
+    SetTextAsReader(IDC_SECONDS, "7");
+    EXPECT_EQ(dlg.m_nSeconds, 7u) << "the edit's notification ran the exchange";
+    EXPECT_EQ(dlg.m_nTimerValue, 70);
+
+    Act(IDC_SPIN_MINUTES, QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(Text(IDC_MINUTES), "1");
+    EXPECT_EQ(dlg.m_nTimerValue, 670);
+    Act(IDC_SPIN_SECONDS, QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(Control(IDC_SPIN_SECONDS)->valueInterface()->currentValue().toInt(), 6);
+
+    Act(IDC_HOUR, toggle);
+    EXPECT_EQ(dlg.m_bHour, 0) << "the box's handler read it";
+
+    Act(IDC_START, press);
+    EXPECT_EQ(dlg.m_bRunning, 1);
+    EXPECT_EQ(Text(IDC_START), "STOP");
+
+    // While running, what typing and the arrows get: the same box.
+    fakes.boxes.Answer(IDOK);
+    SetTextAsReader(IDC_SECONDS, "9");
+    fakes.boxes.Answer(IDOK);
+    Act(IDC_SPIN_SECONDS, QAccessibleActionInterface::increaseAction());
+    fakes.boxes.Answer(IDOK);
+    Act(IDC_COUNT_UP, toggle);
+    EXPECT_EQ(ShownBoxes(), (std::vector<std::string>{"Timer is running", "Timer is running",
+                                                      "Timer is running!\n Stop Timer first"}));
+    EXPECT_EQ(Radios(), "10") << "the refusal put the radios back";
+
+    // A window held by a box takes no action, as it takes no click.
+    fakes.boxes.Answer(IDOK, [&] {
+        Act(IDC_PAUSE, press);
+        EXPECT_EQ(dlg.m_bPaused, 0);
+    });
+    dlg.MessageBox("held", "Error", MB_ICONERROR);
+}
+
+TEST_F(AccessibilityTest, TheRadioPairMovesWithTheArrowKeys) {
+    QWidget* up = Widget(IDC_COUNT_UP);
+    up->setFocus();
+    QTest::keyClick(up, Qt::Key_Left);
+    EXPECT_EQ(Radios(), "10");
+    EXPECT_EQ(QApplication::focusWidget(), Widget(IDC_COUNT_DOWN));
+    EXPECT_TRUE(EditsEnabled()) << "the move was a click the program heard";
+    QTest::keyClick(Widget(IDC_COUNT_DOWN), Qt::Key_Down);
+    EXPECT_EQ(Radios(), "01");
+    EXPECT_FALSE(EditsEnabled());
+}
+
+// With a reader listening, each change of a readout or the status bar is told once; with
+// none, nothing is sent.
+TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
+    static std::vector<std::pair<QObject*, QString>>* seen = nullptr;
+    std::vector<std::pair<QObject*, QString>> events;
+    seen = &events;
+    const auto record = [](QAccessibleEvent* e) {
+        if (e->type() == QAccessible::TextUpdated)
+            seen->emplace_back(e->object(),
+                               static_cast<QAccessibleTextUpdateEvent*>(e)->textInserted());
+    };
+    QObject* timer = Find(QAccessible::StaticText, "Timer")->object();
+    QObject* status = WidgetOf(dlg.m_statusBar);
+    const auto told = [&](QObject* object) {
+        std::vector<std::string> texts;
+        for (const auto& [o, inserted] : events)
+            if (o == object)
+                texts.push_back(Str(inserted));
+        return texts;
+    };
+    TickOnNewSecond();
+    Click(IDC_START);
+    Run(1s);
+
+    ASSERT_EQ(ReadoutText("Timer"), "00:00:00.9");
+    TestAccess::RecordAccessibleEvents(record);
+    Run(300ms);  // six ticks, three new tenths
+    EXPECT_EQ(told(status), std::vector<std::string>{}) << "running on: nothing to tell";
+    Click(IDC_PAUSE);
+    TickOnNewSecond();
+    QCoreApplication::processEvents();
+    TestAccess::RecordAccessibleEvents(nullptr);
+    // Each change once, as the characters that changed.
+    EXPECT_EQ(told(timer), (std::vector<std::string>{"1.0", "1", "2", "3"}));
+    EXPECT_EQ(told(status), std::vector<std::string>{"Timer paused"});
+    Run(1s);
+    EXPECT_EQ(told(timer).size(), 4u) << "nobody listens any more";
+}
+
+}  // namespace
