@@ -94,11 +94,9 @@ start_a11y_bus() {
     local runtime reply
     start_session_bus "$1"
     # Its own runtime folder: the launcher's socket has a fixed name in it. Settings in memory:
-    # the status set must not reach the user's dconf. No DISPLAY: the launcher would put the
-    # bus's address on the root window, where Qt finds it and turns itself on whatever the
-    # status says.
+    # the status set must not reach the user's dconf.
     runtime=$(mktemp -d)
-    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" GSETTINGS_BACKEND=memory \
+    XDG_RUNTIME_DIR="$runtime" GSETTINGS_BACKEND=memory \
         /usr/libexec/at-spi-bus-launcher --launch-immediately >"$runtime/launcher.log" 2>&1 &
     OTHER_PIDS+=($!)
     for _ in $(seq 300); do
