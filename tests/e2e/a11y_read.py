@@ -251,14 +251,15 @@ def check_start(app):
     check_window(app)
     check_names(app)
     for role_name, name in EXPECTED:
-        one(app, role_name, name)
+        if one(app, role_name, name) is not None:
+            print(f"ok:   {role_name} {name!r}")
     clock_is_now(app)
     label = timer_label(app)
     if label is not None:
         check(text(label) == "00:00:00.0", f"label Timer reads {text(label)!r} when stopped")
     radios = every(app, "radio button")
     checked = [r.name for r in radios if "checked" in states(r)]
-    check(checked == ["count up"], f"radio buttons checked: {checked}, not only 'count up'")
+    check(checked == ["count up"], f"only 'count up' is checked at start: {checked}")
     for name in SPIN_MAXIMUM:
         edit = one(app, "text", name)
         if edit is not None:
