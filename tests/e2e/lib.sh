@@ -87,6 +87,48 @@ start_session_bus() {
     rm -f "$address"
 }
 
+# The desktop's accessibility bus (AT-SPI's launcher and registry) on a session bus of the
+# test's own with the configuration CONF, ended with the desktop. Accessibility stays off
+# until a11y_status switches it on. Sets A11Y_BUS_ADDRESS.
+start_a11y_bus() {
+    local runtime reply
+    start_session_bus "$1"
+    # Its own runtime folder: the launcher's socket has a fixed name in it. Settings in memory:
+    # the status set must not reach the user's dconf.
+    runtime=$(mktemp -d)
+    XDG_RUNTIME_DIR="$runtime" GSETTINGS_BACKEND=memory \
+        /usr/libexec/at-spi-bus-launcher --launch-immediately >"$runtime/launcher.log" 2>&1 &
+    OTHER_PIDS+=($!)
+    for _ in $(seq 300); do
+        reply=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.a11y.Bus.GetAddress 2>/dev/null) && break
+        sleep 0.1
+    done
+    [[ "$reply" == "('unix:"* ]] || fail "at-spi-bus-launcher did not start: $(cat "$runtime/launcher.log")"
+    A11Y_BUS_ADDRESS=${reply#(\'} A11Y_BUS_ADDRESS=${A11Y_BUS_ADDRESS%\',)}
+    # Started here rather than by the bus on demand, so that it is stopped with the test.
+    AT_SPI_BUS_ADDRESS=$A11Y_BUS_ADDRESS /usr/libexec/at-spi2-registryd \
+        >"$runtime/registryd.log" 2>&1 &
+    OTHER_PIDS+=($!)
+    for _ in $(seq 300); do
+        [[ "$(gdbus call --address "$A11Y_BUS_ADDRESS" --dest org.freedesktop.DBus \
+            --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
+            org.a11y.atspi.Registry 2>/dev/null)" == "(true,)" ]] && return 0
+        sleep 0.1
+    done
+    fail "at-spi2-registryd did not start: $(cat "$runtime/registryd.log")"
+}
+
+# Sets the session's accessibility status PROPERTY (IsEnabled, ScreenReaderEnabled) to VALUE
+# (true, false), as a desktop does when a screen reader starts or stops; prints the status.
+a11y_status() {
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.freedesktop.DBus.Properties.Set org.a11y.Status "$1" "<$2>" >/dev/null ||
+        fail "org.a11y.Status.$1 could not be set"
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.freedesktop.DBus.Properties.GetAll org.a11y.Status
+}
+
 # Starts the program in a fresh working and settings folder, or in HOME_DIR to run it again
 # on the same settings; sets APP_PID and WID.
 start_vantick() {
