@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -68,6 +69,14 @@ TEST(AboutDlgTest, ShowsThePictureAtItsOwnSizeAndThreeLinesAndClosesWithOkOrEsca
         QStringList texts;
         for (auto* label : window->findChildren<QLabel*>()) texts << label->text();
         EXPECT_EQ(texts, QStringList{"Vantick V 2.2\nLinux edition\nvantick.github.io"});
+        // Read as a dialog with its lines and its button.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window);
+        EXPECT_EQ(read->role(), QAccessible::Dialog);
+        EXPECT_EQ(read->text(QAccessible::Name), "About");
+        QAccessibleInterface* lines =
+            QAccessible::queryAccessibleInterface(window->findChild<QLabel*>());
+        EXPECT_EQ(lines->role(), QAccessible::StaticText);
+        EXPECT_EQ(lines->text(QAccessible::Name), texts.value(0));
         EXPECT_TRUE(QApplication::focusWidget() == nullptr ||
                     qobject_cast<QPushButton*>(QApplication::focusWidget()));
         ClickOk(window);
@@ -97,6 +106,15 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->Text().toStdString(), text);
         EXPECT_EQ(edit->geometry(), QRect(11, 11, 310, 142));
+        // A reader gets the whole text, read-only, and cannot change it either.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(edit);
+        EXPECT_EQ(read->role(), QAccessible::EditableText);
+        EXPECT_EQ(read->text(QAccessible::Name), "Help") << "named by its window";
+        EXPECT_TRUE(read->state().readOnly);
+        EXPECT_FALSE(read->state().editable);
+        EXPECT_EQ(read->textInterface()->text(0, -1), edit->toPlainText());
+        read->editableTextInterface()->insertText(0, "xyz");
+        EXPECT_EQ(edit->Text().toStdString(), text);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
