@@ -266,6 +266,9 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
 
     Act(IDC_HOUR, toggle);
     EXPECT_EQ(dlg.m_bHour, 0) << "the box's handler read it";
+    ASSERT_TRUE(Control(IDC_QUARTER)->state().disabled) << "its partner, disabled by it";
+    Act(IDC_QUARTER, toggle);
+    EXPECT_EQ(dlg.m_btnQuarter.GetCheck(), 0) << "a disabled box refuses";
 
     Act(IDC_START, press);
     EXPECT_EQ(dlg.m_bRunning, 1);
