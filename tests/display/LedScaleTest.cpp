@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "app/TimerDlg.h"
+#include "platform/DialogTemplate.h"
+#include "platform/FontFit.h"
 #include "platform/QtAccess.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ImageAssert.h"
 #include "tests/support/LedRules.h"
+#include "tests/support/TestAccess.h"
 
 // The readouts as the window shows them, in device pixels. tests/CMakeLists.txt runs these once
 // per display scale (QT_SCALE_FACTOR).
@@ -117,6 +120,24 @@ TEST_F(LedScaleTest, EveryLitDotHasOneShapeTheDotsSizeAndItsPlace) {
             });
             EXPECT_TRUE(found) << "no dot near " << e.x() << "," << e.y();
         }
+    }
+}
+
+// The template's rectangles are logical pixels at every factor: the client area keeps its size
+// below the menu bar, and the font fitted to them still fits.
+TEST_F(LedScaleTest, TheClientAreaAndTheFittedFontKeepTheirLogicalSizes) {
+    const QMenuBar* bar = TestAccess::MenuBar(*frame);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame->Client()->geometry(), QRect(0, bar->height(), 380, 250));
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 380, bar->sizeHint().height()));
+    EXPECT_EQ(frame->size(), QSize(380, bar->height() + 250));
+    const DialogTemplate* t = FindDialogTemplate(IDD_TIMER_DIALOG);
+    ASSERT_NE(t, nullptr);
+    QFont font = frame->Client()->font();
+    EXPECT_TRUE(MeasureFontFit(*t, font, frame->style()).fits) << font.pixelSize() << " px";
+    if (font.pixelSize() < 11) {
+        font.setPixelSize(font.pixelSize() + 1);
+        EXPECT_FALSE(MeasureFontFit(*t, font, frame->style()).fits) << "a larger size fits";
     }
 }
 
