@@ -124,8 +124,11 @@ void AfxConfigureToolkit() {
 int AfxWinMain(int argc, char** argv) {
     if (!HasDisplay())
         EndForDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    // The desktop's factor as it is (Xft.dpi 120 is 1.25): a rounded one leaves the window at
+    // 100 % while its point-sized menu text follows the desktop. DotScaler keeps the LED dots
+    // even at any factor.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     qInstallMessageHandler(FatalToExit);
     QApplication qtApp(argc, argv);
     g_displayOpen = true;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "app/TimerDlg.h"
+#include "platform/DialogTemplate.h"
+#include "platform/FontFit.h"
 #include "platform/QtAccess.h"
 #include "platform/widgets/DialogFrame.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ImageAssert.h"
 #include "tests/support/LedRules.h"
+#include "tests/support/TestAccess.h"
 
 // The readouts as the window shows them, in device pixels. tests/CMakeLists.txt runs these once
 // per display scale (QT_SCALE_FACTOR).
@@ -22,46 +25,8 @@ constexpr QPoint kClockAt{20, 30};
 constexpr QPoint kTimerAt{20, 100};
 constexpr QSize kReadout{138, 41};
 
-// Lit pixels joined side by side. (Neighbouring dots of a segment touch corner to corner.)
-struct Blob {
-    QRect box;
-    std::vector<QPoint> shape;  // from the box's top-left, in scan order
-};
-
-std::vector<Blob> AmberBlobs(const QImage& image, const QRect& area) {
-    std::vector<Blob> blobs;
-    std::vector<char> seen(std::size_t(image.width()) * image.height(), 0);
-    const auto lit = [&](int x, int y) {
-        return area.contains(x, y) && image.pixel(x, y) == led::kAmber &&
-               !seen[std::size_t(y) * image.width() + x];
-    };
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (!lit(x, y))
-                continue;
-            std::vector<QPoint> pixels, open{{x, y}};
-            seen[std::size_t(y) * image.width() + x] = 1;
-            while (!open.empty()) {
-                const QPoint p = open.back();
-                open.pop_back();
-                pixels.push_back(p);
-                for (const QPoint q :
-                     {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)})
-                    if (lit(q.x(), q.y())) {
-                        seen[std::size_t(q.y()) * image.width() + q.x()] = 1;
-                        open.push_back(q);
-                    }
-            }
-            Blob blob;
-            for (const QPoint& p : pixels) blob.box |= QRect(p, QSize(1, 1));
-            std::sort(pixels.begin(), pixels.end(), [](const QPoint& a, const QPoint& b) {
-                return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-            });
-            for (const QPoint& p : pixels) blob.shape.push_back(p - blob.box.topLeft());
-            blobs.push_back(std::move(blob));
-        }
-    return blobs;
-}
+using led::AmberBlobs;
+using led::Blob;
 
 struct Readouts {
     int clock[6];
@@ -155,6 +120,24 @@ TEST_F(LedScaleTest, EveryLitDotHasOneShapeTheDotsSizeAndItsPlace) {
             });
             EXPECT_TRUE(found) << "no dot near " << e.x() << "," << e.y();
         }
+    }
+}
+
+// The template's rectangles are logical pixels at every factor: the client area keeps its size
+// below the menu bar, and the font fitted to them still fits.
+TEST_F(LedScaleTest, TheClientAreaAndTheFittedFontKeepTheirLogicalSizes) {
+    const QMenuBar* bar = TestAccess::MenuBar(*frame);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame->Client()->geometry(), QRect(0, bar->height(), 380, 250));
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 380, bar->sizeHint().height()));
+    EXPECT_EQ(frame->size(), QSize(380, bar->height() + 250));
+    const DialogTemplate* t = FindDialogTemplate(IDD_TIMER_DIALOG);
+    ASSERT_NE(t, nullptr);
+    QFont font = frame->Client()->font();
+    EXPECT_TRUE(MeasureFontFit(*t, font, frame->style()).fits) << font.pixelSize() << " px";
+    if (font.pixelSize() < 11) {
+        font.setPixelSize(font.pixelSize() + 1);
+        EXPECT_FALSE(MeasureFontFit(*t, font, frame->style()).fits) << "a larger size fits";
     }
 }
 

@@ -16,13 +16,15 @@ wm_running() {
     [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]
 }
 
-# A private X server, 1024x768 or of the size given, with openbox.
+# A private X server, 1024x768 or of the size given, with openbox; any further arguments go
+# to Xvfb.
 start_desktop() {
     local number size=${1:-1024x768}
+    shift $(($# > 0))
     trap stop_desktop EXIT
     # Xvfb takes a free display itself and says which: tests started together each get one.
     number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$number" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 300); do
         [ -s "$number" ] && break

@@ -1,5 +1,6 @@
 #include "LedRules.h"
 
+#include <algorithm>
 #include <array>
 
 namespace led {
@@ -117,6 +118,41 @@ int ReadDigit(const QImage& image, int cellX, int cellY) {
             return digit;
     }
     return -1;
+}
+
+std::vector<Blob> AmberBlobs(const QImage& image, const QRect& area) {
+    std::vector<Blob> blobs;
+    std::vector<char> seen(std::size_t(image.width()) * image.height(), 0);
+    const auto lit = [&](int x, int y) {
+        return area.contains(x, y) && image.rect().contains(x, y) && image.pixel(x, y) == kAmber &&
+               !seen[std::size_t(y) * image.width() + x];
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!lit(x, y))
+                continue;
+            std::vector<QPoint> pixels, open{{x, y}};
+            seen[std::size_t(y) * image.width() + x] = 1;
+            while (!open.empty()) {
+                const QPoint p = open.back();
+                open.pop_back();
+                pixels.push_back(p);
+                for (const QPoint q :
+                     {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)})
+                    if (lit(q.x(), q.y())) {
+                        seen[std::size_t(q.y()) * image.width() + q.x()] = 1;
+                        open.push_back(q);
+                    }
+            }
+            Blob blob;
+            for (const QPoint& p : pixels) blob.box |= QRect(p, QSize(1, 1));
+            std::sort(pixels.begin(), pixels.end(), [](const QPoint& a, const QPoint& b) {
+                return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+            });
+            for (const QPoint& p : pixels) blob.shape.push_back(p - blob.box.topLeft());
+            blobs.push_back(std::move(blob));
+        }
+    return blobs;
 }
 
 }  // namespace led

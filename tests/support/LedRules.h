@@ -46,4 +46,12 @@ bool SamePixels(const QImage& a, const QImage& b, std::string* difference = null
 // The digit whose glyph matches a cell of an image exactly, or -1.
 int ReadDigit(const QImage& image, int cellX, int cellY);
 
+// Amber pixels joined side by side, as a screen shows one dot. (Neighbouring dots of a
+// segment touch corner to corner only.)
+struct Blob {
+    QRect box;
+    std::vector<QPoint> shape;  // from the box's top-left, in scan order
+};
+std::vector<Blob> AmberBlobs(const QImage& image, const QRect& area);
+
 }  // namespace led
