@@ -175,6 +175,16 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
             EXPECT_FALSE(i->text(QAccessible::Name).isEmpty())
                 << "role " << i->role() << " without a name";
     });
+    // Where a magnifier or a flat review looks: on the LEDs.
+    const QWidget* client = WidgetOf(dlg)->findChild<ClientArea*>();
+    EXPECT_EQ(Find(QAccessible::StaticText, "Time")->rect(),
+              QRect(client->mapToGlobal(QPoint(20, 30)), QSize(138, 41)));
+    EXPECT_EQ(Find(QAccessible::StaticText, "Timer")->rect(),
+              QRect(client->mapToGlobal(QPoint(20, 100)), QSize(138, 41)));
+    int containers = 0;
+    Walk(Window(),
+         [&](QAccessibleInterface* i) { containers += i->role() == QAccessible::Client; });
+    EXPECT_EQ(containers, 1) << "the client area alone: the LEDs' views are painting";
     EXPECT_EQ(panels, 3) << "Time, Timer and Sound Signals; the caption-less frame is painting";
     for (const char* group : {"Time", "Timer", "Sound Signals"})
         EXPECT_NE(Find(QAccessible::Grouping, group), nullptr) << group;
