@@ -124,11 +124,13 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
         ASSERT_NE(i, nullptr);
         EXPECT_EQ(i->role(), r.role);
         EXPECT_EQ(NameOf(i), r.name);
-        if (r.value)
+        if (r.value) {
             EXPECT_EQ(Str(i->text(QAccessible::Value)), r.value);
+        }
         EXPECT_EQ(i->state().checkable, r.checked >= 0);
-        if (r.checked >= 0)
+        if (r.checked >= 0) {
             EXPECT_EQ(i->state().checked, r.checked == 1);
+        }
         EXPECT_EQ(!i->state().disabled, r.enabled);
     }
 
@@ -171,9 +173,10 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
     int panels = 0;
     Walk(Window(), [&](QAccessibleInterface* i) {
         panels += i->role() == QAccessible::Grouping;
-        if (std::find(std::begin(named), std::end(named), i->role()) != std::end(named))
+        if (std::find(std::begin(named), std::end(named), i->role()) != std::end(named)) {
             EXPECT_FALSE(i->text(QAccessible::Name).isEmpty())
                 << "role " << i->role() << " without a name";
+        }
     });
     // Where a magnifier or a flat review looks: on the LEDs.
     const QWidget* client = WidgetOf(dlg)->findChild<ClientArea*>();
@@ -244,8 +247,9 @@ TEST_F(AccessibilityTest, TheReadoutsReadWhatTheDigitsShow) {
         s.act();
         EXPECT_EQ(ReadoutText("Time"), ClockDrawn());
         EXPECT_EQ(ReadoutText("Timer"), TimerDrawn(s.belowOneHour));
-        if (s.timer)
+        if (s.timer) {
             EXPECT_EQ(ReadoutText("Timer"), s.timer);
+        }
     }
     EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Time is up!"});
 }
