@@ -18,6 +18,7 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
+    using ReadOnlyText::text;
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override;
     QRect rect() const override;

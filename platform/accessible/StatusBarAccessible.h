@@ -14,6 +14,7 @@ public:
     explicit StatusBarAccessible(StatusBar* bar);
 
     QString text(QAccessible::Text t) const override;
+    using ReadOnlyText::text;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
 protected:
