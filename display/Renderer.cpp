@@ -85,7 +85,7 @@ CRect CTimerDlg::DisplayArea(int x, int y) {
 }
 
 void CTimerDlg::SetReadoutText(CReadoutText& readout, const int (&digits)[6], bool tenthsShown) {
-    const auto c = [&digits](int i) { return char('0' + digits[i] % 10); };
+    const auto c = [&digits](int i) { return char('0' + digits[i]); };
     if (tenthsShown) {
         const char text[] = {'0', '0', ':', c(0), c(1), ':', c(2), c(3), '.', c(4), '\0'};
         readout.SetText(text);

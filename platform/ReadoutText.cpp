@@ -55,8 +55,3 @@ void CReadoutText::SetText(const char* text) {
     if (ReadoutLabel* label = m_link->label.data())
         label->SetText(text ? text : "");
 }
-
-CString CReadoutText::GetText() const {
-    const ReadoutLabel* label = m_link->label.data();
-    return label ? CString(label->Text().toStdString()) : CString();
-}

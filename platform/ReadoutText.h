@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "String.h"
 #include "Types.h"
 
 class CWnd;
@@ -21,7 +20,6 @@ public:
     // ASCII, up to 31 characters. While no assistive technology listens it costs a compare
     // and a copy: no allocation, no event.
     void SetText(const char* text);
-    CString GetText() const;
 
 private:
     struct Link;

@@ -56,9 +56,5 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
 }  // namespace
 
 void InstallAccessibleFactory() {
-    static const bool installed = [] {
-        QAccessible::installFactory(Create);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(Create);
 }

@@ -45,9 +45,3 @@ void ButtonAccessible::doAction(const QString& action) {
     if (AcceptsInput(Button()))
         Button()->animateClick();
 }
-
-QStringList ButtonAccessible::keyBindingsForAction(const QString& action) const {
-    return action == pressAction() || action == toggleAction()
-               ? QStringList{}
-               : QAccessibleWidget::keyBindingsForAction(action);
-}

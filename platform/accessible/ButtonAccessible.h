@@ -16,7 +16,6 @@ public:
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
-    QStringList keyBindingsForAction(const QString& action) const override;
 
 private:
     QAbstractButton* Button() const;

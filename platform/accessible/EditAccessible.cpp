@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QMetaObject>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
@@ -84,12 +83,7 @@ void EditAccessible::Write(const QString& text) {
         // The notification comes after the reader's request is answered: its handler may
         // open a box.
         QMetaObject::invokeMethod(
-            line,
-            [edit = QPointer<LineEdit>(line)] {
-                if (edit)
-                    emit edit->updated();
-            },
-            Qt::QueuedConnection);
+            line, [line] { emit line->updated(); }, Qt::QueuedConnection);
     } else if (TextEdit* multi = Multi(widget())) {
         QTextCursor cursor(multi->document());
         cursor.select(QTextCursor::Document);

@@ -4,5 +4,6 @@
 
 class QWidget;
 
-// Enabled and shown, and its window not held by a message box or modal dialog.
+// Enabled and shown, and its window not held by a message box or modal dialog (which hold
+// their owner's window).
 bool AcceptsInput(const QWidget* widget);

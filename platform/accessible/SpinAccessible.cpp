@@ -1,7 +1,6 @@
 #include "SpinAccessible.h"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <algorithm>
 
 #include "InputGate.h"
@@ -38,17 +37,9 @@ void SpinAccessible::doAction(const QString& action) {
     const int delta = action == increaseAction() ? +1 : action == decreaseAction() ? -1 : 0;
     if (delta == 0 || !AcceptsInput(Spin()))
         return;
+    SpinButton* spin = Spin();
     QMetaObject::invokeMethod(
-        Spin(),
-        [spin = QPointer<SpinButton>(Spin()), delta] {
-            if (spin)
-                spin->Step(delta);
-        },
-        Qt::QueuedConnection);
-}
-
-QStringList SpinAccessible::keyBindingsForAction(const QString&) const {
-    return {};
+        spin, [spin, delta] { spin->Step(delta); }, Qt::QueuedConnection);
 }
 
 QVariant SpinAccessible::currentValue() const {

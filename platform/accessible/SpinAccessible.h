@@ -20,7 +20,6 @@ public:
 
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
-    QStringList keyBindingsForAction(const QString& action) const override;
 
     QVariant currentValue() const override;
     // The position follows the arrows and the buddy's text only.

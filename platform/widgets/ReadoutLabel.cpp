@@ -14,20 +14,20 @@ QWidget* ReadoutLabel::Host() const {
 }
 
 void ReadoutLabel::SetText(const char* text) {
-    const std::size_t length = strnlen(text, kCapacity - 1);
-    if (int(length) == m_length && std::memcmp(m_text, text, length) == 0)
-        return;
-    if (!AccessibleEvents::Listening()) {
-        std::memcpy(m_text, text, length);
-        m_length = int(length);
-        return;
-    }
-    // Only the characters that changed, as a reader would see them replaced.
+    // Most ticks the whole text is the same.
     int same = 0;
-    while (same < m_length && same < int(length) && m_text[same] == text[same]) ++same;
-    const QString removed = QString::fromLatin1(m_text + same, m_length - same);
-    std::memcpy(m_text, text, length);
-    m_length = int(length);
+    while (same < m_length && text[same] == m_text[same]) ++same;
+    int length = same;
+    while (length < kCapacity - 1 && text[length] != '\0') ++length;
+    if (same == m_length && length == m_length)
+        return;
+    // Only the characters that changed, as a reader would see them replaced.
+    const bool tell = AccessibleEvents::Listening();
+    const QString removed = tell ? QString::fromLatin1(m_text + same, m_length - same) : QString();
+    std::memcpy(m_text + same, text + same, std::size_t(length - same));
+    m_length = length;
+    if (!tell)
+        return;
     QAccessibleTextUpdateEvent event(this, same, removed,
                                      QString::fromLatin1(m_text + same, m_length - same));
     AccessibleEvents::Send(event);
