@@ -268,7 +268,11 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
     EXPECT_EQ(dlg.m_nCountDown, 1) << "the program heard the click";
     EXPECT_TRUE(EditsEnabled());
 
-    SetTextAsReader(IDC_SECONDS, "7");
+    QAccessibleInterface* seconds = Control(IDC_SECONDS);
+    seconds->editableTextInterface()->replaceText(0, 1, "7");
+    EXPECT_EQ(Str(seconds->text(QAccessible::Value)), "7");
+    EXPECT_EQ(dlg.m_nSeconds, 0u) << "the notification comes after the reader's call";
+    Settle();
     EXPECT_EQ(dlg.m_nSeconds, 7u) << "the edit's notification ran the exchange";
     EXPECT_EQ(dlg.m_nTimerValue, 70);
 
@@ -284,7 +288,16 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
     Act(IDC_QUARTER, toggle);
     EXPECT_EQ(dlg.m_btnQuarter.GetCheck(), 0) << "a disabled box refuses";
 
-    Act(IDC_START, press);
+    // The reader's call returns before the program acts, as a box it opens would hold the
+    // call until closed.
+    Control(IDC_START)->actionInterface()->doAction(press);
+    EXPECT_EQ(dlg.m_bRunning, 0) << "not within the reader's call";
+    Control(IDC_SPIN_SECONDS)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(Text(IDC_SECONDS), "6") << "not within the reader's call";
+    Settle();
+    EXPECT_EQ(Text(IDC_SECONDS), "7");
     EXPECT_EQ(dlg.m_bRunning, 1);
     EXPECT_EQ(Text(IDC_START), "STOP");
 
