@@ -1,8 +1,6 @@
 #include "EditAccessible.h"
 
-#include <QLabel>
 #include <QMetaObject>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -73,22 +71,18 @@ QAccessible::State EditAccessible::state() const {
     return s;
 }
 
+// Only single-line edits take text: the one multi-line edit, the Introduction's, is
+// read-only.
 void EditAccessible::Write(const QString& text) {
-    if (IsReadOnly() || !AcceptsInput(widget()) || text == Content())
+    LineEdit* line = Line(widget());
+    if (!line || line->isReadOnly() || !AcceptsInput(line) || text == line->text() ||
+        text.size() > line->maxLength())
         return;
-    if (LineEdit* line = Line(widget())) {
-        if (line->maxLength() < text.size())
-            return;
-        line->setText(text);
-        // The notification comes after the reader's request is answered: its handler may
-        // open a box.
-        QMetaObject::invokeMethod(
-            line, [line] { emit line->updated(); }, Qt::QueuedConnection);
-    } else if (TextEdit* multi = Multi(widget())) {
-        QTextCursor cursor(multi->document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(text);
-    }
+    line->setText(text);
+    // The notification comes after the reader's request is answered: its handler may open a
+    // box.
+    QMetaObject::invokeMethod(
+        line, [line] { emit line->updated(); }, Qt::QueuedConnection);
 }
 
 void EditAccessible::deleteText(int start, int end) {
@@ -219,8 +213,7 @@ void EditAccessible::scrollToSubstring(int start, int) {
     if (TextEdit* multi = Multi(widget())) {
         QTextCursor c(multi->document());
         c.setPosition(std::clamp(start, 0, characterCount()));
-        multi->setTextCursor(c);
-        multi->ensureCursorVisible();
+        multi->setTextCursor(c);  // which scrolls to it
     }
 }
 

@@ -136,6 +136,8 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
 
     // Each edit is labelled by the label beside it; its spin button is named the same.
     for (int id : {IDC_HOURS, IDC_MINUTES, IDC_SECONDS}) {
+        const QAccessible::State s = Control(id)->state();
+        EXPECT_TRUE(s.editable && !s.readOnly && s.selectableText && !s.multiLine) << id;
         const auto labels = Control(id)->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1) << id;
         EXPECT_EQ(labels[0].first->role(), QAccessible::StaticText);
@@ -318,6 +320,53 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
         EXPECT_EQ(dlg.m_bPaused, 0);
     });
     dlg.MessageBox("held", "Error", MB_ICONERROR);
+}
+
+// A reader moves the caret and the selection, reads where a character stands and which one
+// stands at a point, and writes through each editing call.
+TEST_F(AccessibilityTest, AnEditIsReadAndWrittenAsAReaderDoes) {
+    Click(IDC_COUNT_DOWN);
+    QAccessibleInterface* edit = Control(IDC_MINUTES);
+    auto* line = qobject_cast<QLineEdit*>(Widget(IDC_MINUTES));
+    QAccessibleTextInterface* text = edit->textInterface();
+    QAccessibleEditableTextInterface* write = edit->editableTextInterface();
+
+    write->replaceText(0, -1, "1");  // -1: to the end
+    Settle();
+    EXPECT_EQ(dlg.m_nMinutes, 1u);
+    write->insertText(1, "5");
+    Settle();
+    EXPECT_EQ(dlg.m_nMinutes, 15u);
+    write->deleteText(0, 1);
+    Settle();
+    EXPECT_EQ(Text(IDC_MINUTES), "5");
+    EXPECT_EQ(dlg.m_nMinutes, 5u);
+    edit->setText(QAccessible::Value, "34");
+    Settle();
+    EXPECT_EQ(dlg.m_nMinutes, 34u);
+
+    text->setCursorPosition(1);
+    EXPECT_EQ(line->cursorPosition(), 1);
+    EXPECT_EQ(text->cursorPosition(), 1);
+    EXPECT_EQ(text->selectionCount(), 0);
+    text->setSelection(0, 0, 2);
+    EXPECT_EQ(Str(line->selectedText()), "34");
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 2));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_FALSE(line->hasSelectedText());
+    text->addSelection(1, 2);
+    EXPECT_EQ(Str(line->selectedText()), "4");
+
+    const QRect first = text->characterRect(0), second = text->characterRect(1);
+    const QRect box(line->mapToGlobal(QPoint(0, 0)), line->size());
+    EXPECT_TRUE(box.contains(first) && box.contains(second)) << "on the edit";
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(second.left(), first.right() + 1) << "the second character after the first";
+    EXPECT_EQ(text->offsetAtPoint(second.topLeft() + QPoint(1, 1)), 1);
+    EXPECT_EQ(Str(text->text(1, -1)), "4");
 }
 
 TEST_F(AccessibilityTest, TheRadioPairMovesWithTheArrowKeys) {

@@ -115,6 +115,25 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         EXPECT_EQ(read->textInterface()->text(0, -1), edit->toPlainText());
         read->editableTextInterface()->insertText(0, "xyz");
         EXPECT_EQ(edit->Text().toStdString(), text);
+        EXPECT_TRUE(read->state().multiLine && read->state().selectableText);
+        // A reader's caret, selection and review move through the long text.
+        QAccessibleTextInterface* review = read->textInterface();
+        review->setSelection(0, 4, 9);
+        int start = -1, end = -1;
+        review->selection(0, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(4, 9));
+        EXPECT_EQ(edit->textCursor().selectedText(), edit->toPlainText().mid(4, 5));
+        review->removeSelection(0);
+        EXPECT_EQ(review->selectionCount(), 0);
+        const int late = int(edit->toPlainText().size()) - 3;
+        review->scrollToSubstring(late, late + 1);
+        EXPECT_EQ(review->cursorPosition(), late);
+        EXPECT_GT(edit->verticalScrollBar()->value(), 0) << "scrolled to it";
+        const QRect at = review->characterRect(late);
+        EXPECT_EQ(review->offsetAtPoint(at.center()), late);
+        review->setCursorPosition(0);
+        EXPECT_EQ(edit->textCursor().position(), 0);
+        edit->verticalScrollBar()->setValue(0);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
