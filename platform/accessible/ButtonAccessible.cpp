@@ -4,7 +4,6 @@
 #include <QCheckBox>
 
 #include "InputGate.h"
-#include "Mnemonic.h"
 
 ButtonAccessible::ButtonAccessible(QAbstractButton* button, QAccessible::Role role)
     : QAccessibleWidget(button, role) {}
@@ -15,7 +14,7 @@ QAbstractButton* ButtonAccessible::Button() const {
 
 QString ButtonAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-        return WithoutMnemonic(Button()->text());
+        return Button()->text();
     return QAccessibleWidget::text(t);
 }
 

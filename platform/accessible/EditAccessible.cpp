@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "InputGate.h"
-#include "Mnemonic.h"
 #include "platform/widgets/LineEdit.h"
 #include "platform/widgets/TextEdit.h"
 
@@ -53,7 +52,7 @@ QString EditAccessible::text(QAccessible::Text t) const {
     QString s = QAccessibleWidget::text(t);
     // No label beside it: the window it stands in names it.
     if (t == QAccessible::Name && s.isEmpty())
-        s = WithoutMnemonic(widget()->window()->windowTitle());
+        s = widget()->window()->windowTitle();
     return s;
 }
 

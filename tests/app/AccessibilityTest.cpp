@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <functional>
 
+#include "platform/widgets/SegmentedProgress.h"
 #include "tests/timer/TimerFixture.h"
 
 namespace {
@@ -157,7 +158,13 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
     QAccessibleValueInterface* bar = Control(IDC_PROGRESS)->valueInterface();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->minimumValue().toInt(), 0);
-    EXPECT_GT(bar->maximumValue().toInt(), 10) << "the segments a full bar shows";
+    auto* drawn = qobject_cast<SegmentedProgress*>(Widget(IDC_PROGRESS));
+    drawn->SetRange(0, 900);
+    drawn->SetPos(900);
+    EXPECT_EQ(bar->currentValue().toInt(), drawn->LitSegments());
+    EXPECT_EQ(bar->maximumValue(), bar->currentValue()) << "a full bar reads full";
+    drawn->SetPos(450);
+    EXPECT_EQ(bar->currentValue().toInt() * 2, bar->maximumValue().toInt()) << "half, half";
 
     EXPECT_EQ(Window()->role(), QAccessible::Window);
     EXPECT_EQ(NameOf(Window()), Title());
@@ -180,6 +187,15 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
                 << "role " << i->role() << " without a name";
         }
     });
+    // Read in parts as a reader reads by word or character, and shown.
+    QAccessibleInterface* clock = Find(QAccessible::StaticText, "Time");
+    EXPECT_EQ(Str(clock->textInterface()->text(3, 5)), "00");
+    EXPECT_EQ(Str(clock->textInterface()->text(-4, 99)), "12:00:01");
+    int from = -1, to = -1;
+    clock->textInterface()->attributes(2, &from, &to);
+    EXPECT_EQ(std::pair(from, to), std::pair(0, 8));
+    EXPECT_TRUE(clock->state().readOnly);
+    EXPECT_FALSE(clock->state().invisible);
     // Where a magnifier or a flat review looks: on the LEDs.
     const QWidget* client = WidgetOf(dlg)->findChild<ClientArea*>();
     EXPECT_EQ(Find(QAccessible::StaticText, "Time")->rect(),
@@ -318,6 +334,8 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
     fakes.boxes.Answer(IDOK, [&] {
         Act(IDC_PAUSE, press);
         EXPECT_EQ(dlg.m_bPaused, 0);
+        Act(IDC_SPIN_HOURS, QAccessibleActionInterface::increaseAction());
+        EXPECT_EQ(Text(IDC_HOURS), "0");
     });
     dlg.MessageBox("held", "Error", MB_ICONERROR);
 }
@@ -381,24 +399,29 @@ TEST_F(AccessibilityTest, TheRadioPairMovesWithTheArrowKeys) {
     EXPECT_FALSE(EditsEnabled());
 }
 
-// With a reader listening, each change of a readout or the status bar is told once; with
-// none, nothing is sent.
+// With a reader listening, each change of a readout, the status bar, the progress bar or a
+// spin button is told once; with none, nothing is sent.
 TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
-    static std::vector<std::pair<QObject*, QString>>* seen = nullptr;
-    std::vector<std::pair<QObject*, QString>> events;
+    // What each object told: "removed>inserted" for a text, the value for a value.
+    static std::vector<std::pair<QObject*, std::string>>* seen = nullptr;
+    std::vector<std::pair<QObject*, std::string>> events;
     seen = &events;
     const auto record = [](QAccessibleEvent* e) {
-        if (e->type() == QAccessible::TextUpdated)
-            seen->emplace_back(e->object(),
-                               static_cast<QAccessibleTextUpdateEvent*>(e)->textInserted());
+        if (e->type() == QAccessible::TextUpdated) {
+            const auto* u = static_cast<QAccessibleTextUpdateEvent*>(e);
+            seen->emplace_back(e->object(), Str(u->textRemoved() + ">" + u->textInserted()));
+        } else if (e->type() == QAccessible::ValueChanged) {
+            const auto* v = static_cast<QAccessibleValueChangeEvent*>(e);
+            seen->emplace_back(e->object(), Str(v->value().toString()));
+        }
     };
     QObject* timer = Find(QAccessible::StaticText, "Timer")->object();
     QObject* status = WidgetOf(dlg.m_statusBar);
     const auto told = [&](QObject* object) {
         std::vector<std::string> texts;
-        for (const auto& [o, inserted] : events)
+        for (const auto& [o, what] : events)
             if (o == object)
-                texts.push_back(Str(inserted));
+                texts.push_back(what);
         return texts;
     };
     TickOnNewSecond();
@@ -414,10 +437,38 @@ TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     QCoreApplication::processEvents();
     TestAccess::RecordAccessibleEvents(nullptr);
     // Each change once, as the characters that changed.
-    EXPECT_EQ(told(timer), (std::vector<std::string>{"1.0", "1", "2", "3"}));
-    EXPECT_EQ(told(status), std::vector<std::string>{"Timer paused"});
+    EXPECT_EQ(told(timer), (std::vector<std::string>{"0.9>1.0", "0>1", "1>2", "2>3"}));
+    EXPECT_EQ(told(status), std::vector<std::string>{"Timer running>Timer paused"});
     Run(1s);
     EXPECT_EQ(told(timer).size(), 4u) << "nobody listens any more";
+
+    // A countdown lights the bar segment by segment; each new one is told once, as read.
+    Click(IDC_PAUSE);  // resume
+    Click(IDC_START);  // stop
+    SetCountdown("0", "0", "3");
+    QObject* bar = Widget(IDC_PROGRESS);
+    QObject* spin = Widget(IDC_SPIN_SECONDS);
+    events.clear();
+    TestAccess::RecordAccessibleEvents(record);
+    const auto shown = [this] {
+        return Str(Control(IDC_PROGRESS)->valueInterface()->currentValue().toString());
+    };
+    std::vector<std::string> lit{shown()};
+    Click(IDC_START);
+    for (int i = 0; i < 20; ++i) {
+        fakes.clock.Advance(50ms);
+        Tick();
+        const std::string now = shown();
+        if (lit.back() != now)
+            lit.push_back(now);
+    }
+    lit.erase(lit.begin());  // the value before the first change
+    Click(IDC_START);        // stop
+    ClickSpin(IDC_SPIN_SECONDS, true);
+    TestAccess::RecordAccessibleEvents(nullptr);
+    EXPECT_GT(lit.size(), 3u);
+    EXPECT_EQ(told(bar), lit);
+    EXPECT_EQ(told(spin), std::vector<std::string>{"4"});
 }
 
 }  // namespace
