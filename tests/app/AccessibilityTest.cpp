@@ -377,6 +377,19 @@ TEST_F(AccessibilityTest, AnEditIsReadAndWrittenAsAReaderDoes) {
     EXPECT_FALSE(line->hasSelectedText());
     text->addSelection(1, 2);
     EXPECT_EQ(Str(line->selectedText()), "4");
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 2));
+
+    // Offsets from a reader outside the text are taken as its nearest ends.
+    text->setSelection(0, -5, 99);
+    EXPECT_EQ(Str(line->selectedText()), "34");
+    text->setCursorPosition(99);
+    EXPECT_EQ(text->cursorPosition(), 2);
+    EXPECT_EQ(Str(text->text(-3, 99)), "34");
+    write->replaceText(7, 3, "");
+    write->replaceText(-2, 1, "5");
+    Settle();
+    EXPECT_EQ(Text(IDC_MINUTES), "54");
 
     const QRect first = text->characterRect(0), second = text->characterRect(1);
     const QRect box(line->mapToGlobal(QPoint(0, 0)), line->size());
