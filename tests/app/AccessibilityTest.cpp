@@ -191,6 +191,7 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
     QAccessibleInterface* clock = Find(QAccessible::StaticText, "Time");
     EXPECT_EQ(Str(clock->textInterface()->text(3, 5)), "00");
     EXPECT_EQ(Str(clock->textInterface()->text(-4, 99)), "12:00:01");
+    EXPECT_EQ(Str(clock->textInterface()->text(5, 3)), "") << "an end before the start";
     int from = -1, to = -1;
     clock->textInterface()->attributes(2, &from, &to);
     EXPECT_EQ(std::pair(from, to), std::pair(0, 8));
