@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "DataExchange.h"
+#include "DisplayEnd.h"
 #include "IconLoader.h"
 #include "QtAccess.h"
 #include "Services.h"
@@ -292,7 +293,8 @@ BOOL CWnd::DestroyWindow() {
     if (!w)
         return FALSE;
     for (auto& [id, source] : m_timers) source->Stop();
-    w->hide();
+    if (!DisplayEnd::Lost())
+        w->hide();
     Detach();
     OnWindowDestroyed();
     return TRUE;

@@ -2,10 +2,12 @@
 # The display goes away under the running program (a logout): it says so on one line, ends
 # with a non-zero status, and its settings are written as at any other end. Under X a modal
 # dialog is open at the time, and the window's last place is stored; under Wayland, where Qt
-# hears of the loss on a thread of its own, the options are.
+# hears of the loss on a thread of its own, the options are. Qt's messages are switched off,
+# as users quiet Qt programs: the loss is caught where Qt ends the program, not by its words.
 # Usage: display_lost_e2e.sh VANTICK
 . "$(dirname "$0")/lib.sh"
 vantick=$1
+export QT_LOGGING_RULES='*=false'
 
 homes=$(mktemp -d)
 cleanup() {

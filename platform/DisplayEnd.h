@@ -1,0 +1,24 @@
+#pragma once
+
+// Private: the end of the display's connection, caught where the toolkit ends the program
+// (X11's exit(), Wayland's last warning before _exit()), so that the main window's settings
+// are written as at any other end.
+namespace DisplayEnd {
+
+// Before the toolkit starts: its fatal messages become one plain line and status 1.
+void InstallMessages();
+// The toolkit is connected: from now on a lost display saves and ends the program.
+void Opened();
+// The display is gone and the program is saving: nothing is sent to the display any more,
+// since Qt may end the program on the first failed request.
+bool Lost();
+// The program ends on its own and has written its settings: a loss now only ends it.
+void Closing();
+
+[[noreturn]] void EndWithout(const char* detail);
+
+// Whether a Qt of this version, told the environment's QT_WAYLAND_RECONNECT, connects again
+// after the compositor went with this errno instead of ending the program.
+bool QtReconnects(const char* qtVersion, const char* reconnect, int error);
+
+}  // namespace DisplayEnd
