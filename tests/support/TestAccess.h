@@ -4,6 +4,8 @@
 // headers the program sees.
 
 #include <chrono>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 
 #include "platform/Dialog.h"
@@ -22,14 +24,29 @@ struct TestAccess {
     static long long Delivered(const TickSource& source) { return source.m_delivered; }
 
     // How long the device stays open with nothing to play (the program's: 2 s).
-    static void SetQuietTime(SdlSoundOutput& output, int ms) { output.m_quietMs = ms; }
-    static bool IsDeviceOpen(const SdlSoundOutput& output) { return output.IsDeviceOpen(); }
+    static void SetQuietTime(SdlSoundOutput& output, int ms) { output.m_device.m_quietMs = ms; }
+    static bool IsDeviceOpen(const SdlSoundOutput& output) { return output.m_device.IsOpen(); }
+    // While held, a decoded sound waits before it replaces the silence.
     static void HoldDecodedSounds(SdlSoundOutput& output, bool hold) {
-        output.HoldDecodedSounds(hold);
+        SoundDecoder& decoder = output.m_decoder;
+        {
+            const std::lock_guard lock(decoder.m_guard);
+            decoder.m_hold = hold;
+        }
+        decoder.m_changed.notify_all();
     }
-    static bool HoldsADecodedSound(SdlSoundOutput& output) { return output.HoldsADecodedSound(); }
+    static bool HoldsADecodedSound(SdlSoundOutput& output) {
+        SoundDecoder& decoder = output.m_decoder;
+        const std::lock_guard lock(decoder.m_guard);
+        return decoder.m_waiting;
+    }
+    // From the last Play that was accepted to the audio thread taking the first sample of its
+    // decoded sound; none before that sample is taken, or when the decode failed.
     static std::optional<std::chrono::nanoseconds> LastStartLatency(const SdlSoundOutput& output) {
-        return output.LastStartLatency();
+        const std::int64_t ns = output.m_mixer.m_startLatencyNs.load(std::memory_order_acquire);
+        if (ns < 0)
+            return std::nullopt;
+        return std::chrono::nanoseconds(ns);
     }
 
     static void GetRange(const CProgressCtrl& bar, int& lower, int& upper) {
