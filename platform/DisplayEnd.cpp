@@ -66,14 +66,14 @@ bool g_savingOnGuiThread = false;
 // whatever it printed or was allowed to print.
 void OnExit() {
     std::unique_lock lock(g_mutex);
-    if (g_phase != Phase::Open || !g_x11 || std::this_thread::get_id() != g_guiThread)
+    if (g_phase != Phase::Open || std::this_thread::get_id() != g_guiThread)
         return;
-    const int error = xcb_connection_has_error(g_x11);
+    const int error = Connection::Error();
     if (!error)
         return;
     g_phase = Phase::Saving;
     lock.unlock();
-    SaveAndEnd("the X11 connection broke, error " + std::to_string(error));
+    SaveAndEnd("the display's connection broke, error " + std::to_string(error));
 }
 
 // Wayland: Qt warns, then calls _exit() on the thread that found the connection in error, the
@@ -81,7 +81,7 @@ void OnExit() {
 // error state says whether it is one.
 void OnWarning(const QString& message) {
     std::unique_lock lock(g_mutex);
-    const int error = g_wayland ? wl_display_get_error(g_wayland) : 0;
+    const int error = Connection::Error();
     if (!error)
         return;
     const std::string detail = message.section('\n', 0, 0).toStdString();
@@ -91,7 +91,7 @@ void OnWarning(const QString& message) {
         case Phase::Closing:
             return;
         case Phase::Open:
-            if (QtReconnects(qVersion(), std::getenv("QT_WAYLAND_RECONNECT"), error))
+            if (g_wayland && QtReconnects(qVersion(), std::getenv("QT_WAYLAND_RECONNECT"), error))
                 return;
             g_phase = Phase::Saving;
             if (onGuiThread) {
@@ -145,6 +145,16 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 }
 
 }  // namespace
+
+std::atomic<int> Connection::s_testError{0};
+
+int Connection::Error() {
+    if (g_x11)
+        return xcb_connection_has_error(g_x11);
+    if (g_wayland)
+        return wl_display_get_error(g_wayland);
+    return s_testError;
+}
 
 void EndWithout(const char* detail) {
     {

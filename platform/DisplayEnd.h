@@ -3,6 +3,10 @@
 // Private: the end of the display's connection, caught where the toolkit ends the program
 // (X11's exit(), Wayland's last warning before _exit()), so that the main window's settings
 // are written as at any other end.
+#include <atomic>
+
+struct TestAccess;
+
 namespace DisplayEnd {
 
 // Before the toolkit starts: its fatal messages become one plain line and status 1.
@@ -20,5 +24,15 @@ void Closing();
 // Whether a Qt of this version, told the environment's QT_WAYLAND_RECONNECT, connects again
 // after the compositor went with this errno instead of ending the program.
 bool QtReconnects(const char* qtVersion, const char* reconnect, int error);
+
+class Connection {
+public:
+    // The display connection's error state (an errno or xcb's code), 0 while it works.
+    static int Error();
+
+private:
+    friend struct ::TestAccess;
+    static std::atomic<int> s_testError;  // where no X11 or Wayland connection is
+};
 
 }  // namespace DisplayEnd

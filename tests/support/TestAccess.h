@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/Dialog.h"
+#include "platform/DisplayEnd.h"
 #include "platform/ProgressCtrl.h"
 #include "platform/SdlSoundOutput.h"
 #include "platform/StatusBarCtrl.h"
@@ -18,6 +19,10 @@
 #include "platform/widgets/SpinButton.h"
 
 struct TestAccess {
+    // The display's connection as if in this error state (0: working).
+    static void SetDisplayConnectionError(int error) {
+        DisplayEnd::Connection::s_testError = error;
+    }
     // True while a modal loop runs that nothing has asked to end.
     static bool IsInModalLoop(const CDialog& dialog) { return dialog.m_loop && !dialog.m_ended; }
     // Lattice ticks delivered by this source.
