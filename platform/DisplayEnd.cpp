@@ -29,6 +29,8 @@ namespace {
 
 enum class Phase { Starting, Open, Saving, Closing };
 
+constexpr std::chrono::seconds kLongestTeardown{5};
+
 // Guards the phase: the application object is alive while the phase is Open or Saving.
 std::mutex g_mutex;
 std::condition_variable g_phaseChanged;
@@ -192,6 +194,13 @@ bool Lost() {
 }
 
 void Closing() {
+    // Qt 6.4's Wayland teardown can wait for ever on a compositor that goes meanwhile (its
+    // event thread blocked in a read); the settings are written, so the end never waits long.
+    std::thread([] {
+        std::this_thread::sleep_for(kLongestTeardown);
+        std::fprintf(stderr, "vantick: the toolkit did not end in time; ending without it.\n");
+        _exit(0);
+    }).detach();
     std::lock_guard lock(g_mutex);
     // The connections go with the application object; a loss heard from now on is Qt's to end.
     g_phase = Phase::Closing;
