@@ -6,7 +6,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "platform/DesktopNotifications.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/StderrCapture.h"
 
 namespace {
 
@@ -23,37 +23,6 @@ const QString kNotified = QStringLiteral(
     R"(Notify(susssasa{sv}i) "Vantick" 0 "io.github.vantick.Vantick" "Time is up!" "" [] )"
     R"({desktop-entry="io.github.vantick.Vantick"} 0 -> 41)");
 const QString kClosed = QStringLiteral("CloseNotification(u) 41");
-
-// What the process writes to its standard error while this lives.
-class StderrCapture {
-public:
-    StderrCapture() : m_file(m_dir.filePath(QStringLiteral("stderr"))) {
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        std::FILE* f = std::fopen(m_file.toLocal8Bit().constData(), "w");
-        dup2(fileno(f), STDERR_FILENO);
-        std::fclose(f);
-    }
-    ~StderrCapture() { Restore(); }
-    QString Text() {
-        Restore();
-        QFile file(m_file);
-        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : "?";
-    }
-
-private:
-    void Restore() {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryDir m_dir;
-    QString m_file;
-    int m_saved = -1;
-};
 
 TEST(DesktopNotificationsTest, ANoteIsShownAndItsNumberClosedWhenWithdrawn) {
     enum class Withdraw { OnceShown, AtOnce, Never };
