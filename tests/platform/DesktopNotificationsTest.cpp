@@ -16,6 +16,7 @@
 #include "tests/support/Fakes.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/StderrCapture.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -66,6 +67,30 @@ TEST(DesktopNotificationsTest, WithoutABusOrServerNothingHappensAndNothingIsPrin
         }
         EXPECT_EQ(err.Text(), QString()) << address.toStdString();
     }
+}
+
+// A desktop whose session bus starts after the program's first note: the next note reaches it.
+TEST(DesktopNotificationsTest, ASessionBusThatComesLaterTakesTheNextNote) {
+    QTemporaryDir dir;
+    const QString address = "unix:path=" + dir.filePath(QStringLiteral("bus"));
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit());
+    {
+        DesktopNotifications notes;
+        const int lost = notes.Show("Time is up!", "");
+        EXPECT_NE(lost, 0) << "0 is no note to withdraw";
+        TestAccess::WaitForNotificationThread(notes);  // it found no bus
+        PrivateBus bus(address);
+        ASSERT_TRUE(bus.StartNotificationServer());
+        notes.Withdraw(lost);  // nothing to close
+        notes.Withdraw(notes.Show("Time is up!", ""));
+        PumpUntil([&] { return bus.NotificationCalls().size() >= 2; }, 20000);
+        EXPECT_EQ(bus.NotificationCalls(), (QStringList{kNotified, kClosed}));
+    }
+    if (saved.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
 }
 
 // A bus that takes the connection and never answers: Show and Withdraw return all the same, so

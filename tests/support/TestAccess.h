@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/DesktopNotifications.h"
 #include "platform/Dialog.h"
 #include "platform/ProgressCtrl.h"
 #include "platform/SdlSoundOutput.h"
@@ -44,6 +45,10 @@ struct TestAccess {
     // The fsyncs of whole-file replaces so far, all threads together.
     static int FileSyncs() { return WholeFileProbe::s_syncs; }
     static void UseNamedTemporariesOnly(bool named) { WholeFileProbe::s_namedOnly = named; }
+
+    static void WaitForNotificationThread(DesktopNotifications& notes) {
+        notes.WaitForTheThread();
+    }
 
     static QToolButton* UpButton(const SpinButton& spin) { return spin.m_up; }
     static QToolButton* DownButton(const SpinButton& spin) { return spin.m_down; }
