@@ -73,7 +73,14 @@ public:
     }
 
 private:
+    // A session bus that starts after the program, or comes back, takes the next note: a
+    // connection that failed or was lost is made anew then. (A server that was missing needs
+    // no new connection: the bus finds it by name once it runs.)
     bool Connected() {
+        if (m_bus && !m_bus->isConnected()) {
+            QDBusConnection::disconnectFromBus(m_bus->name());
+            m_bus.reset();
+        }
         if (!m_bus) {
             const QString name = QStringLiteral("vantick-notifications-%1").arg(quintptr(this));
             m_bus = m_busAddress.isEmpty()
@@ -148,6 +155,11 @@ int DesktopNotifications::Show(const CString& summary, const CString& body) {
          b = QString::fromUtf8(body.c_str())] { link->Show(note, s, b); },
         Qt::QueuedConnection);
     return note;
+}
+
+void DesktopNotifications::WaitForTheThread() {
+    if (m_link)
+        QMetaObject::invokeMethod(m_link, [] {}, Qt::BlockingQueuedConnection);
 }
 
 void DesktopNotifications::Withdraw(int note) {

@@ -9,7 +9,8 @@ class NotificationLink;
 
 // org.freedesktop.Notifications on the session bus, or on the bus at an address given. Every
 // bus call runs on a thread of its own: a bus that is slow, stuck or absent never holds up the
-// program, and then its notes are simply not shown.
+// program, and then its notes are simply not shown; each note tries a bus that was absent
+// again.
 class DesktopNotifications : public INotifications {
 public:
     explicit DesktopNotifications(QString busAddress = {});
@@ -21,6 +22,10 @@ public:
     void Withdraw(int note) override;
 
 private:
+    friend struct TestAccess;
+    // Returns once the thread has done what was asked of it so far.
+    void WaitForTheThread();
+
     QString m_busAddress;
     QThread* m_thread = nullptr;
     NotificationLink* m_link = nullptr;

@@ -32,5 +32,6 @@ void KeepFontFit(const std::string& path, const QByteArray& key, const FontFit& 
         if (!line.isEmpty() && !line.startsWith(key + ' '))
             kept += line + '\n';
     kept += key + ' ' + QByteArray::number(fit.px) + ' ' + fit.digest + '\n';
-    ReplaceFile(path, kept.toStdString());
+    // Lost, it costs the next start a fit: not worth a sync on the program's thread.
+    ReplaceFile(path, kept.toStdString(), Durability::Unsynced);
 }

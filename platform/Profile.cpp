@@ -1,7 +1,10 @@
 #include "Profile.h"
 
 #include <QString>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -202,5 +205,13 @@ BOOL AfxFlushProfile() {
     // Read again: whatever else changed in the file meanwhile stays.
     const std::optional<std::string> all = CurrentProfile(path);
     Pending().clear();
-    return all && ReplaceFile(path, *all) ? TRUE : FALSE;
+    if (!all)
+        return FALSE;
+    if (!ReplaceFile(path, *all)) {
+        // The run's settings are lost: the user should learn why.
+        std::fprintf(stderr, "vantick: could not save the settings to %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -53,7 +53,8 @@ public:
 class INotifications {
 public:
     virtual ~INotifications() = default;
-    // The note's number for Withdraw; 0 when there is none.
+    // The note's number for Withdraw, never 0. Whether the desktop shows it is known only
+    // later: a number is given all the same, and withdrawing a note not shown does nothing.
     virtual int Show(const CString& summary, const CString& body) = 0;
     virtual void Withdraw(int note) = 0;
 };

@@ -4,12 +4,19 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
+
+// A younger unlocked temporary may be one whose writer has made it and not yet locked it.
+constexpr std::time_t kLeftoverAge = 60;
 
 // ".NAME.vantick-" and six letters or digits, as mkstemp makes them.
 std::string TemporaryPrefix(std::string_view name) {
@@ -25,8 +32,8 @@ bool IsTemporaryOf(std::string_view entry, std::string_view prefix) {
     return true;
 }
 
-// A writer holds a lock on its temporary file until the rename: a file nobody locks is left
-// from a write that was killed.
+// A writer holds a lock on its temporary file until the rename: an older file nobody locks is
+// left from a write that was killed.
 void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
@@ -39,7 +46,8 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
         if (fd < 0)
             continue;
         struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_mtime < std::time(nullptr) - kLeftoverAge && flock(fd, LOCK_EX | LOCK_NB) == 0)
             unlinkat(dirfd(dir), entry->d_name, 0);
         close(fd);
     }
@@ -67,6 +75,42 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(std::size_t(n));
     }
     return true;
+}
+
+// A name the sweep knows as a temporary's, for a file that had none.
+std::string RandomTemporaryName(const std::string& prefix) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uint64_t bits = 0;
+    if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits)
+        bits = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (std::uint64_t(getpid()) << 40);
+    std::string name = prefix;
+    for (int i = 0; i < 6; ++i, bits /= 62) name += kLetters[bits % 62];
+    return name;
+}
+
+// linkat finds an unnamed file by its descriptor only through /proc, without privileges.
+bool Link(int fd, const std::string& folder, const std::string& prefix, std::string& temporary) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        temporary = folder + "/" + RandomTemporaryName(prefix);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    temporary.clear();
+    return false;
+}
+
+// Keeps the errno of what failed for the caller.
+void Discard(int fd, const std::string& temporary) {
+    const int error = errno;
+    close(fd);
+    if (!temporary.empty())
+        unlink(temporary.c_str());
+    errno = error;
 }
 
 // The file a link points to is the one to replace: the link may be a dotfile manager's.
@@ -121,7 +165,44 @@ FileBytes ReadSmallFile(const std::string& path, std::size_t limit) {
     return file;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
+struct WholeFileSteps {
+    static bool Sync(int fd, Durability durability) {
+        if (durability == Durability::Unsynced)
+            return true;
+        ++WholeFileProbe::s_syncs;
+        return fsync(fd) == 0;
+    }
+
+    static bool Fill(int fd, const struct stat* old, std::string_view bytes,
+                     Durability durability) {
+        return flock(fd, LOCK_EX) == 0 && (!old || fchmod(fd, old->st_mode & 07777) == 0) &&
+               WriteAll(fd, bytes) && Sync(fd, durability);
+    }
+
+    // The bytes in a locked temporary beside the file, or -1. Another replace's sweep must
+    // never find it unlocked: it is unnamed until locked and written where the file system
+    // allows, otherwise named and locked at once, and the sweep spares young files.
+    static int Temporary(const std::string& folder, const std::string& prefix,
+                         const struct stat* old, std::string_view bytes, Durability durability,
+                         std::string& temporary) {
+        if (!WholeFileProbe::s_namedOnly) {
+            const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd >= 0 && Fill(fd, old, bytes, durability) && Link(fd, folder, prefix, temporary))
+                return fd;
+            if (fd >= 0)
+                Discard(fd, temporary);
+        }
+        temporary = folder + "/" + prefix + "XXXXXX";
+        const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd >= 0 && Fill(fd, old, bytes, durability))
+            return fd;
+        if (fd >= 0)
+            Discard(fd, temporary);
+        return -1;
+    }
+};
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, Durability durability) {
     const std::string target = FinalPath(path);
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
@@ -130,24 +211,22 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
         return false;
     RemoveLeftovers(folder, prefix);
 
-    std::string temporary = folder + "/" + prefix + "XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    struct stat old {};
+    const bool exists = stat(target.c_str(), &old) == 0;
+    std::string temporary;
+    const int fd = WholeFileSteps::Temporary(folder, prefix, exists ? &old : nullptr, bytes,
+                                             durability, temporary);
     if (fd < 0)
         return false;
-    struct stat old {};
     // Renamed while still locked, so that no other replace takes it for a leftover.
-    const bool done = flock(fd, LOCK_EX) == 0 &&
-                      (stat(target.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0) &&
-                      WriteAll(fd, bytes) && fsync(fd) == 0 &&
-                      rename(temporary.c_str(), target.c_str()) == 0;
-    close(fd);
-    if (!done) {
-        unlink(temporary.c_str());
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        Discard(fd, temporary);
         return false;
     }
+    close(fd);
     // The rename itself is on the disk only once the folder is.
     if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        fsync(dir);
+        WholeFileSteps::Sync(dir, durability);
         close(dir);
     }
     return true;

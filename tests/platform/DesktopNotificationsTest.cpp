@@ -6,7 +6,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include "platform/DesktopNotifications.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/StderrCapture.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -23,37 +24,6 @@ const QString kNotified = QStringLiteral(
     R"(Notify(susssasa{sv}i) "Vantick" 0 "io.github.vantick.Vantick" "Time is up!" "" [] )"
     R"({desktop-entry="io.github.vantick.Vantick"} 0 -> 41)");
 const QString kClosed = QStringLiteral("CloseNotification(u) 41");
-
-// What the process writes to its standard error while this lives.
-class StderrCapture {
-public:
-    StderrCapture() : m_file(m_dir.filePath(QStringLiteral("stderr"))) {
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        std::FILE* f = std::fopen(m_file.toLocal8Bit().constData(), "w");
-        dup2(fileno(f), STDERR_FILENO);
-        std::fclose(f);
-    }
-    ~StderrCapture() { Restore(); }
-    QString Text() {
-        Restore();
-        QFile file(m_file);
-        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : "?";
-    }
-
-private:
-    void Restore() {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryDir m_dir;
-    QString m_file;
-    int m_saved = -1;
-};
 
 TEST(DesktopNotificationsTest, ANoteIsShownAndItsNumberClosedWhenWithdrawn) {
     enum class Withdraw { OnceShown, AtOnce, Never };
@@ -97,6 +67,30 @@ TEST(DesktopNotificationsTest, WithoutABusOrServerNothingHappensAndNothingIsPrin
         }
         EXPECT_EQ(err.Text(), QString()) << address.toStdString();
     }
+}
+
+// A desktop whose session bus starts after the program's first note: the next note reaches it.
+TEST(DesktopNotificationsTest, ASessionBusThatComesLaterTakesTheNextNote) {
+    QTemporaryDir dir;
+    const QString address = "unix:path=" + dir.filePath(QStringLiteral("bus"));
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit());
+    {
+        DesktopNotifications notes;
+        const int lost = notes.Show("Time is up!", "");
+        EXPECT_NE(lost, 0) << "0 is no note to withdraw";
+        TestAccess::WaitForNotificationThread(notes);  // it found no bus
+        PrivateBus bus(address);
+        ASSERT_TRUE(bus.StartNotificationServer());
+        notes.Withdraw(lost);  // nothing to close
+        notes.Withdraw(notes.Show("Time is up!", ""));
+        PumpUntil([&] { return bus.NotificationCalls().size() >= 2; }, 20000);
+        EXPECT_EQ(bus.NotificationCalls(), (QStringList{kNotified, kClosed}));
+    }
+    if (saved.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
 }
 
 // A bus that takes the connection and never answers: Show and Withdraw return all the same, so

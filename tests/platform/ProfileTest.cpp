@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "platform/Profile.h"
 #include "platform/Services.h"
+#include "tests/support/StderrCapture.h"
 
 namespace {
 
@@ -192,6 +195,19 @@ TEST_F(ProfileTest, WritesReachTheFileTheyWereWrittenForWhenThePathChanges) {
     Services::SetProfilePath(dir.filePath("other/vantick.ini"));
     EXPECT_EQ(GetProfileIntA("Vantick", "top", 100), 100u) << "the other file has no key";
     EXPECT_EQ(OnDisk(), "[Vantick]\ntop=5\n");
+}
+
+// The run's settings are lost: the user is told where and why.
+TEST_F(ProfileTest, ASaveThatFailsIsToldOnStandardError) {
+    // Room for the name, none for its temporary's.
+    path = dir.filePath("config/vantick/" + QString(250, 'n'));
+    Services::SetProfilePath(path);
+    ASSERT_TRUE(WriteProfileStringA("Vantick", "top", "5"));
+    StderrCapture err;
+    EXPECT_FALSE(AfxFlushProfile());
+    EXPECT_EQ(err.Text().toStdString(),
+              "vantick: could not save the settings to " + path.toStdString() + ": " +
+                  std::strerror(ENAMETOOLONG) + "\n");
 }
 
 TEST_F(ProfileTest, AVeryLongLineIsKeptWhole) {

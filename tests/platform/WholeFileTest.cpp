@@ -10,9 +10,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <thread>
 
+#include "platform/FontFitCache.h"
+#include "platform/Profile.h"
+#include "platform/Services.h"
 #include "platform/WholeFile.h"
+#include "tests/support/TestAccess.h"
 
 namespace {
 
@@ -34,6 +40,31 @@ std::set<std::string> Names(const fs::path& folder) {
     return names;
 }
 
+// Far older than the time a replace takes.
+void Age(const fs::path& p) {
+    const timespec twoMinutesAgo{std::time(nullptr) - 120, 0};
+    const timespec times[2] = {twoMinutesAgo, twoMinutesAgo};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
+}
+
+// A replace of `file` in a child process, killed in the middle of its write by the file size
+// limit.
+void KillAReplace(const fs::path& file) {
+    const std::string large(256 * 1024, 'x');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0}, small{4096, 4096};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &small);
+        ReplaceFile(file, large);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+}
+
 mode_t ModeOf(const fs::path& p) {
     struct stat info {};
     return lstat(p.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -45,6 +76,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         root = dir.path().toStdString();
     }
+    void TearDown() override { TestAccess::UseNamedTemporariesOnly(false); }
     QTemporaryDir dir;
     fs::path root;
 };
@@ -76,26 +108,26 @@ TEST_F(WholeFileTest, AReplacedFileKeepsItsModeAndALinkToItStaysALink) {
     EXPECT_EQ(Names(root / "dots"), std::set<std::string>{"link.ini"});
 }
 
-// A write killed before its rename leaves its temporary file: the next replace of the same file
-// removes it, and nothing else.
-TEST_F(WholeFileTest, TheLeftoverOfAKilledReplaceGoesWithTheNextOne) {
+// Where the file system has unnamed files, a killed write leaves nothing behind it.
+TEST_F(WholeFileTest, AKilledReplaceLeavesTheFileAsItWas) {
+    for (const bool named : {false, true}) {
+        TestAccess::UseNamedTemporariesOnly(named);
+        const fs::path folder = root / (named ? "named" : "unnamed");
+        fs::create_directory(folder);
+        Write(folder / "vantick.ini", "before\n");
+        ASSERT_NO_FATAL_FAILURE(KillAReplace(folder / "vantick.ini"));
+        EXPECT_EQ(Read(folder / "vantick.ini"), "before\n") << named;
+        EXPECT_EQ(Names(folder).size(), named ? 2u : 1u) << named;
+    }
+}
+
+// The next replace of the same file removes a killed write's temporary once it is old, and
+// nothing else.
+TEST_F(WholeFileTest, AnOldLeftoverGoesWithTheNextReplace) {
+    TestAccess::UseNamedTemporariesOnly(true);
     const fs::path file = root / "vantick.ini";
     Write(file, "before\n");
-    // The file size limit kills the writer in the middle of its write.
-    const std::string large(256 * 1024, 'x');
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit noCore{0, 0}, small{4096, 4096};
-        setrlimit(RLIMIT_CORE, &noCore);
-        setrlimit(RLIMIT_FSIZE, &small);
-        ReplaceFile(file, large);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    EXPECT_EQ(Read(file), "before\n") << "a killed write leaves the file as it was";
+    ASSERT_NO_FATAL_FAILURE(KillAReplace(file));
     std::set<std::string> names = Names(root);
     names.erase("vantick.ini");
     ASSERT_EQ(names.size(), 1u);
@@ -105,7 +137,7 @@ TEST_F(WholeFileTest, TheLeftoverOfAKilledReplaceGoesWithTheNextOne) {
     // Look-alikes that are not leftovers of this file's replaces, and one in use.
     const std::string stem = leftover.substr(0, leftover.size() - 6);
     const std::string busy = stem + "Busy01", folder = stem + "Dir002", link = stem + "Link03",
-                      fifo = stem + "Fifo04";
+                      fifo = stem + "Fifo04", young = stem + "Young5";
     std::string other = leftover;
     other.replace(other.find("vantick.ini"), 11, "other.ini");
     for (const std::string& name :
@@ -114,6 +146,8 @@ TEST_F(WholeFileTest, TheLeftoverOfAKilledReplaceGoesWithTheNextOne) {
     fs::create_directory(root / folder);
     fs::create_symlink(root / "vantick.ini.bak", root / link);
     ASSERT_EQ(mkfifo((root / fifo).c_str(), 0600), 0);
+    for (const std::string& name : Names(root)) ASSERT_NO_FATAL_FAILURE(Age(root / name));
+    Write(root / young, "just made, not locked yet");
     std::set<std::string> staying = Names(root);
     staying.erase(leftover);
     const int held = open((root / busy).c_str(), O_RDONLY | O_CLOEXEC);
@@ -126,6 +160,60 @@ TEST_F(WholeFileTest, TheLeftoverOfAKilledReplaceGoesWithTheNextOne) {
     close(held);
     EXPECT_TRUE(ReplaceFile(file, "again\n"));
     EXPECT_FALSE(fs::exists(root / busy)) << "no longer in use: a leftover";
+}
+
+// Two instances ending together both save: each replace must land whole, whatever the other
+// one's sweep for leftovers finds at that moment.
+TEST_F(WholeFileTest, TwoWritersRacingBothSucceedAndTheFileIsOneOfThemWhole) {
+    constexpr int kWrites = 2000;
+    const std::string contents[2] = {std::string(3000, 'a') + "\n", std::string(5000, 'b') + "\n"};
+    for (const bool named : {false, true}) {
+        TestAccess::UseNamedTemporariesOnly(named);
+        const fs::path folder = root / (named ? "named" : "unnamed");
+        int failed[2] = {0, 0};
+        // Unsynced: the syncs come after the lock, and only slow the race down.
+        auto writer = [&](int who) {
+            for (int i = 0; i < kWrites; ++i)
+                failed[who] +=
+                    !ReplaceFile(folder / "vantick.ini", contents[who], Durability::Unsynced);
+        };
+        std::thread other(writer, 1);
+        writer(0);
+        other.join();
+        EXPECT_EQ(failed[0] + failed[1], 0) << "of " << 2 * kWrites << ", named: " << named;
+        const std::string last = Read(folder / "vantick.ini");
+        EXPECT_TRUE(last == contents[0] || last == contents[1]) << last.size() << " bytes";
+        EXPECT_EQ(Names(folder), std::set<std::string>{"vantick.ini"}) << named;
+    }
+}
+
+// Lost settings are lost; a lost cache costs the next start a fit, not worth a wait.
+TEST_F(WholeFileTest, TheSettingsAreSyncedAndTheFontFitCacheIsNot) {
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::function<void()> write;
+        int syncs;
+    };
+    const fs::path profile = root / "config" / "vantick.ini", cache = root / "cache" / "font-fit";
+    Services::SetProfilePath(QString::fromStdString(profile));
+    const Case cases[] = {
+        {"settings", profile,
+         [] {
+             WriteProfileStringA("Vantick", "Mode", "1");
+             AfxFlushProfile();
+         },
+         2},  // the file and its folder
+        {"font-fit cache", cache,
+         [&] { KeepFontFit(cache, "key", FontFit{9, true, "digest"}); }, 0},
+    };
+    for (const Case& c : cases) {
+        const int before = TestAccess::FileSyncs();
+        c.write();
+        EXPECT_TRUE(fs::exists(c.file)) << c.what;
+        EXPECT_EQ(TestAccess::FileSyncs() - before, c.syncs) << c.what;
+    }
+    Services::SetProfilePath(QString());
 }
 
 // Reading must not wait on what is no regular file, nor take in more than it asked for.

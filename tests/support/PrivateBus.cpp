@@ -10,10 +10,12 @@ namespace {
 const QString kObserver = QStringLiteral("vantick-test-observer");
 }
 
-PrivateBus::PrivateBus() {
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=" VANTICK_SESSION_BUS_CONF),
-                    QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+PrivateBus::PrivateBus(const QString& address) {
+    QStringList arguments{QStringLiteral("--config-file=" VANTICK_SESSION_BUS_CONF),
+                          QStringLiteral("--nofork"), QStringLiteral("--print-address")};
+    if (!address.isEmpty())
+        arguments << QStringLiteral("--address=") + address;
+    m_daemon.start(QStringLiteral("dbus-daemon"), arguments);
     QDeadlineTimer deadline(30000);
     while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(int(deadline.remainingTime()))) {
     }

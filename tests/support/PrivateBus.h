@@ -8,7 +8,8 @@
 // notification server runs on it. Both end with the object.
 class PrivateBus {
 public:
-    PrivateBus();
+    // At the address given, or at one of its own.
+    explicit PrivateBus(const QString& address = {});
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;

@@ -8,12 +8,14 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/DesktopNotifications.h"
 #include "platform/Dialog.h"
 #include "platform/DisplayEnd.h"
 #include "platform/ProgressCtrl.h"
 #include "platform/SdlSoundOutput.h"
 #include "platform/StatusBarCtrl.h"
 #include "platform/TickSource.h"
+#include "platform/WholeFile.h"
 #include "platform/accessible/AccessibleEvents.h"
 #include "platform/widgets/DialogFrame.h"
 #include "platform/widgets/SpinButton.h"
@@ -61,6 +63,14 @@ struct TestAccess {
         return bar.GetParts(count, rightEdges);
     }
     static CString GetText(const CStatusBarCtrl& bar, int part) { return bar.GetText(part); }
+
+    // The fsyncs of whole-file replaces so far, all threads together.
+    static int FileSyncs() { return WholeFileProbe::s_syncs; }
+    static void UseNamedTemporariesOnly(bool named) { WholeFileProbe::s_namedOnly = named; }
+
+    static void WaitForNotificationThread(DesktopNotifications& notes) {
+        notes.WaitForTheThread();
+    }
 
     static QToolButton* UpButton(const SpinButton& spin) { return spin.m_up; }
     static QToolButton* DownButton(const SpinButton& spin) { return spin.m_down; }
