@@ -126,7 +126,8 @@ TEST_F(RealTickTest, TheColonsGoDarkOnTheFirstTickOfEachSecondAndLightOnTheNext)
         EXPECT_LE(ticks.front()->intoSecond, kStep + kLate) << "the second is shown late";
         ASSERT_GE(ticks.size(), 2u) << "dark until the next second";
         EXPECT_LE(ticks[1]->at - ticks[0]->at, kStep + kLate) << "dark for more than a tick";
-        for (std::size_t t = 1; t < ticks.size(); ++t) EXPECT_EQ(ticks[t]->colons, Colons::Lit);
+        EXPECT_EQ(ticks[1]->colons, Colons::Lit);
+        EXPECT_EQ(ticks.size(), 2u) << "then it sleeps until the next second";
     }
 }
 
@@ -148,6 +149,8 @@ TEST_F(RealTickTest, TheRunningStopwatchShowsEveryTenthInTurn) {
             shown.push_back({tenths, dlg.drawn[i].at});
     }
     ASSERT_GE(shown.size(), 10u);
+    // A plain 50 ms lattice ticks twice a tenth; one that never sleeps, without end.
+    EXPECT_LE(dlg.drawn.size() - from, shown.size() * 3 / 2) << "it sleeps between tenths";
     int skipped = 0;
     for (std::size_t i = 1; i < shown.size(); ++i) {
         EXPECT_GT(shown[i].tenths, shown[i - 1].tenths) << "a tenth shown again";
