@@ -68,6 +68,8 @@ timespec ToTimespec(nanoseconds t) {
 
 }  // namespace
 
+ssize_t (*TickSource::s_readAlarm)(int, void*, size_t) = ::read;
+
 TickSource::TickSource(CWnd* target, UINT_PTR id, int intervalMs)
     : m_target(target),
       m_id(id),
@@ -257,7 +259,7 @@ void TickSource::DisarmWallClockAlarm() {
 void TickSource::OnWallClockAlarm() {
     std::uint64_t expirations = 0;
     const bool clockSet =
-        ::read(m_alarmFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED;
+        s_readAlarm(m_alarmFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED;
     if (!m_asleep)
         return;
     if (clockSet)
@@ -269,6 +271,13 @@ void TickSource::OnWallClockAlarm() {
 
 void TickSource::ClockWasSet() {
     for (TickSource* source : g_sources) source->OnClockSet();
+}
+
+TickSource* TickSource::Of(const CWnd& target, UINT_PTR id) {
+    for (TickSource* source : g_sources)
+        if (source->m_target == &target && source->m_id == id)
+            return source;
+    return nullptr;
 }
 
 void TickSource::WakeAll() {

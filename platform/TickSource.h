@@ -14,6 +14,8 @@
 // (at most one pending), so that a tick which opens a box does not hold up the next one.
 // Private to platform/.
 
+#include <sys/types.h>
+
 #include <QBasicTimer>
 #include <QObject>
 #include <chrono>
@@ -53,7 +55,7 @@ private:
     friend void Services::TickAllByHand();
     friend void Services::SetTickSleepAllowed(bool allowed);
     friend void Services::ClockWasSetByHand();
-    // Only the tests count the lattice ticks delivered.
+    // Only the tests count the lattice ticks delivered and look at the sleep and its alarm.
     friend struct TestAccess;
     // No Qt timer and no timerfd; LatticeTickAll is a tick of every source's lattice falling
     // due, with the Services clock already moved on to it.
@@ -64,6 +66,8 @@ private:
     // The wall clock was set: a source asleep in the second it was set in sleeps on, else it
     // wakes. The kernel tells sleeping sources itself.
     static void ClockWasSet();
+    // The source of a window's timer, or null.
+    static TickSource* Of(const CWnd& target, UINT_PTR id);
 
     void Deliver();
     // Due: woken for the tick at hand, else between two ticks.
@@ -97,6 +101,8 @@ private:
     std::optional<std::chrono::nanoseconds> m_bootDeadline;
     std::chrono::nanoseconds m_bootAhead{};  // boot clock less awake time, at the sleep
     int m_alarmFd = -1;
+    // Tests replace it: only a change of the machine's clock makes the kernel's read fail.
+    static ssize_t (*s_readAlarm)(int fd, void* buffer, size_t size);
     std::unique_ptr<QSocketNotifier> m_alarm;
     long long m_delivered = 0;
 };

@@ -3,6 +3,10 @@
 // What only the tests (and the bench) read or set of the layer's objects, kept out of the
 // headers the program sees.
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -29,6 +33,26 @@ struct TestAccess {
     static bool IsInModalLoop(const CDialog& dialog) { return dialog.m_loop && !dialog.m_ended; }
     // Lattice ticks delivered by this source.
     static long long Delivered(const TickSource& source) { return source.m_delivered; }
+    static TickSource* TickOf(const CWnd& target, UINT_PTR id) { return TickSource::Of(target, id); }
+    static bool IsAsleep(const TickSource& source) { return source.m_asleep; }
+    // The sleeping tick's timerfd, as /proc/self/fdinfo shows its arming; -1 before a sleep.
+    static int AlarmFd(const TickSource& source) { return source.m_alarmFd; }
+    // The alarm hears that the wall clock was set, through the path the kernel's word takes
+    // (the event loop finds the timerfd readable, its read fails with ECANCELED), without
+    // setting the machine's clock. False when no alarm was ever armed.
+    static bool HearClockSet(TickSource& source) {
+        if (!source.m_alarm)
+            return false;
+        auto* const read = TickSource::s_readAlarm;
+        TickSource::s_readAlarm = [](int, void*, size_t) -> ssize_t {
+            errno = ECANCELED;
+            return -1;
+        };
+        QEvent readable(QEvent::SockAct);
+        QCoreApplication::sendEvent(source.m_alarm.get(), &readable);
+        TickSource::s_readAlarm = read;
+        return true;
+    }
 
     // How long the device stays open with nothing to play (the program's: 2 s).
     static void SetQuietTime(SdlSoundOutput& output, int ms) { output.m_device.m_quietMs = ms; }
