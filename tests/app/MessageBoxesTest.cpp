@@ -43,8 +43,8 @@ std::string IconName(QMessageBox::Icon icon) {
     return "?";
 }
 
-// Reads each box the layer opens from the QMessageBox itself, then answers it with a click:
-// No where it asks, OK otherwise, so the dialog lives on.
+// Reads each box the layer opens from the QMessageBox itself, then answers it with Enter, as a
+// user does: its default button must take it.
 class BoxReader {
 public:
     explicit BoxReader(CDialog& owner) : m_owner(owner) {
@@ -78,13 +78,9 @@ private:
         else if (parent)
             read.owner = "another window";
         boxes.push_back(read);
-        QAbstractButton* answer = box->button(QMessageBox::No);
-        if (!answer)
-            answer = box->button(QMessageBox::Ok);
-        if (answer)
-            QTest::mouseClick(answer, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_Return);
         if (box->isVisible()) {
-            ADD_FAILURE() << "no No or OK button closes \"" << read.text << "\"";
+            ADD_FAILURE() << "\"" << read.text << "\" stays open";
             box->reject();
         }
     }
