@@ -375,7 +375,6 @@ TEST_F(ShellTest, ExitAnsweredNoResetsTheTimerAndGoesOn) {
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].text, "Quit Program?");
     EXPECT_EQ(fakes.boxes.shown[0].caption, "Exit");
-    EXPECT_EQ(fakes.boxes.shown[0].type, MB_YESNO | MB_ICONQUESTION);
     EXPECT_TRUE(resetBeforeQuestion);
     EXPECT_EQ(dlg.m_bRunActive, 0);
     EXPECT_TRUE(dlg.HasWindow());

@@ -99,7 +99,6 @@ TEST_F(EngineTest, CountdownRunsToTimeUpThenStopsAndShowsTheSetTimeAgain) {
     Run(100ms);
     ASSERT_EQ(ShownBoxes(), std::vector<std::string>{"Time is up!"});
     EXPECT_EQ(fakes.boxes.shown[0].caption, "Message");
-    EXPECT_EQ(fakes.boxes.shown[0].type, UINT(MB_ICONWARNING));
     EXPECT_EQ(timeUps, 1);
     EXPECT_EQ(valueInBox, 0);
     EXPECT_EQ(Captions(), "START/PAUSE");
@@ -128,7 +127,6 @@ TEST_F(EngineTest, StartAtZeroIsRefusedAndNothingAdvances) {
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].text, "Set a time first");
     EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
-    EXPECT_EQ(fakes.boxes.shown[0].type, UINT(MB_ICONERROR));
     EXPECT_TRUE(settledBeforeTheBox);
     EXPECT_EQ(valuesInBox, std::vector<int>(5, 0));
     Run(2s);

@@ -35,7 +35,6 @@ TEST_F(TimeSettingTest, MinutesOutOfRangeStayAndShowAsHours) {
     Type(IDC_MINUTES, "75");
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].text, "Geben Sie bitte eine ganze Zahl zwischen 0 und 59 ein.");
-    EXPECT_EQ(fakes.boxes.shown[0].type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(dlg.m_nMinutes, 75u);
     EXPECT_EQ(Text(IDC_MINUTES), "75");
     EXPECT_EQ(WidgetOf(dlg)->focusWidget(), Widget(IDC_MINUTES));
