@@ -98,7 +98,7 @@ TEST_F(DisplayLossTest, AWarningWithTheConnectionWorkingOrAfterTheEndIsOnlyAWarn
                     DisplayEnd::Closing();
                 std::thread([] { qWarning("Gone?"); }).join();
                 qWarning("Gone?");
-                std::exit(7);
+                std::_Exit(7);  // the program went on; no leak check of a half-run test
             },
             ::testing::ExitedWithCode(7), c.printed)
             << c.rules << " " << c.error;
