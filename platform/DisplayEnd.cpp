@@ -44,7 +44,6 @@ std::atomic<bool> g_warningsShown{true};
 
 [[noreturn]] void EndLost(const std::string& detail) {
     std::fprintf(stderr, "vantick: lost the connection to the display (%s).\n", detail.c_str());
-    std::fflush(stderr);
     _exit(1);  // the toolkit's state is the dead connection's: nothing of it is torn down
 }
 
@@ -166,7 +165,6 @@ void EndWithout(const char* detail) {
     }
     std::fprintf(stderr, "vantick: cannot open a display (%s); Vantick needs a graphical desktop.\n",
                  detail);
-    std::fflush(stderr);
     _exit(1);  // no core dump, no half-built toolkit to tear down
 }
 
@@ -184,8 +182,7 @@ void Opened() {
         g_wayland = static_cast<wl_display*>(
             QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
     g_phase = Phase::Open;
-    static const bool registered = std::atexit(OnExit) == 0;
-    (void)registered;
+    [[maybe_unused]] static const int once = std::atexit(OnExit);
 }
 
 bool Lost() {
