@@ -64,6 +64,7 @@ cmp -s "$ini" "$home/expected/.config/vantick/vantick.ini" ||
 echo "== Wayland"
 runtime=$(mktemp -d -p "$homes")
 chmod 700 "$runtime"
+need weston weston
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=wayland-e2e \
     --idle-time=0 >"$runtime/weston.log" 2>&1 &
 WESTON_PID=$!

@@ -21,6 +21,8 @@ wm_running() {
 start_desktop() {
     local number size=${1:-1024x768}
     shift $(($# > 0))
+    need Xvfb xvfb
+    need openbox openbox
     trap stop_desktop EXIT
     # Xvfb takes a free display itself and says which: tests started together each get one.
     number=$(mktemp)
@@ -286,4 +288,93 @@ alarm_recorded_from() {
         fail "the sound server did not play the alarm"
     answer_time_is_up "$box"
     kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+}
+
+# The test needs COMMAND, of PACKAGE. Where it is missing because installing it would remove
+# one of the machine's own packages (which `scripts/install-deps test` refuses), the test is
+# skipped with that reason; missing for any other reason, it fails.
+need() {
+    local command=$1 package=$2 removes
+    command -v "$command" >/dev/null && return 0
+    removes=$(LC_ALL=C apt-get -s --no-install-recommends install "$package" 2>/dev/null |
+        sed -n 's/^Remv \([^ ]*\).*/\1/p' | paste -sd' ')
+    [ -z "$removes" ] || { echo "SKIP: $package is not installed: installing it would remove $removes"; exit 77; }
+    fail "$command is missing: run scripts/install-deps test"
+}
+
+# True when dpkg has PACKAGE installed.
+installed() {
+    dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'
+}
+
+# A private PulseAudio server with a null sink SINK, in the folder DIR; sets PULSE_SERVER.
+start_pulseaudio() {
+    local dir=$1 sink=$2
+    need pulseaudio pulseaudio
+    # No user session, no D-Bus, no cookie; the socket takes anyone.
+    XDG_RUNTIME_DIR="$dir" HOME="$dir" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+        --use-pid-file=no --disable-shm=yes --log-target=stderr \
+        -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
+        -L "module-null-sink sink_name=$sink" >"$dir/server.log" 2>&1 &
+    OTHER_PIDS+=($!)
+    export PULSE_SERVER="unix:$dir/native"
+    for _ in $(seq 100); do
+        pactl info >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    sed 's/^/  pulseaudio: /' "$dir/server.log" >&2
+    fail "PulseAudio did not start"
+}
+
+# PipeWire as Debian 12's desktop runs it, private: pipewire, wireplumber and pipewire-pulse
+# with no hardware, in the runtime folder DIR, on a session bus of its own with the
+# configuration CONF, and a null sink SINK made the default one. Nothing of the machine's user
+# or of a running session is used: the XDG folders and HOME move into DIR.
+start_pipewire() {
+    local dir=$1 conf=$2 sink=$3 server
+    need pipewire pipewire
+    need wireplumber wireplumber
+    need pipewire-pulse pipewire-pulse
+    export XDG_RUNTIME_DIR="$dir" HOME="$dir" XDG_CONFIG_HOME="$dir/config" \
+        XDG_STATE_HOME="$dir/state" XDG_DATA_HOME="$dir/data"
+    unset PULSE_SERVER PIPEWIRE_REMOTE
+    start_session_bus "$conf"
+    # No devices to look for, and no Bluetooth, whose seat watch needs logind.
+    mkdir -p "$XDG_CONFIG_HOME/wireplumber/main.lua.d" "$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d"
+    printf '%s\n' 'alsa_monitor.enabled = false' 'v4l2_monitor.enabled = false' \
+        'libcamera_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/main.lua.d/51-no-hardware.lua"
+    echo 'bluez_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/51-no-hardware.lua"
+    pipewire_failed() {
+        for server in pipewire wireplumber pipewire-pulse; do
+            sed "s/^/  $server: /" "$dir/$server.log" >&2 2>/dev/null
+        done
+        fail "$1"
+    }
+    run_pipewire_server() {
+        "$1" >"$dir/$1.log" 2>&1 &
+        OTHER_PIDS+=($!)
+    }
+    run_pipewire_server pipewire
+    # Its clients give up when its socket is not there yet.
+    for _ in $(seq 100); do
+        [ -S "$dir/pipewire-0" ] && break
+        sleep 0.1
+    done
+    [ -S "$dir/pipewire-0" ] || pipewire_failed "pipewire did not start"
+    run_pipewire_server wireplumber
+    run_pipewire_server pipewire-pulse
+    for _ in $(seq 100); do
+        pactl info >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    pactl info >/dev/null 2>&1 || pipewire_failed "pipewire-pulse did not start"
+    pactl load-module module-null-sink sink_name="$sink" >/dev/null || pipewire_failed "no null sink"
+    # The sink appears a moment after its module loads, and WirePlumber then makes the chosen
+    # sink the default one: until then no stream is routed to it.
+    for _ in $(seq 100); do
+        pactl set-default-sink "$sink" 2>/dev/null &&
+            [[ "$(pactl info 2>/dev/null)" == *"Default Sink: $sink"* ]] && return 0
+        sleep 0.1
+    done
+    pipewire_failed "the null sink did not become the default"
 }

@@ -20,6 +20,7 @@ export XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY=logout-race QT_QPA_PLATFORM=w
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 stored=$'[Vantick]\nhour=0\nquarter=1\nalarm=0\ncontinue=1\ntop=100\nleft=220'
 
+need weston weston
 start_weston() {
     weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 \
         --socket="$WAYLAND_DISPLAY" >"$work/weston.log" 2>&1 &

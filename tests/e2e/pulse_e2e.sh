@@ -1,34 +1,29 @@
 #!/usr/bin/env bash
-# The alarm through a real sound server: a private PulseAudio with a null sink, recorded from
-# the sink's monitor while a two-second countdown ends. What was recorded must be the alarm
-# sound itself, not silence and not noise.
-# Usage: pulse_e2e.sh VANTICK
+# The alarm through a real server of the PulseAudio protocol, with a null sink recorded from
+# its monitor while a two-second countdown ends: what was recorded must be the alarm sound
+# itself, not silence and not noise. The server is a private PulseAudio, or where the machine
+# has PipeWire's pipewire-pulse instead (a GNOME desktop, whose pipewire-audio conflicts with
+# pulseaudio), a private pipewire-pulse, as `scripts/install-deps test` chooses.
+# Usage: pulse_e2e.sh VANTICK SESSION_BUS_CONF
 . "$(dirname "$0")/lib.sh"
 vantick=$1
 
-pulse=$(mktemp -d)
-chmod 700 "$pulse"
-stop_pulse() {
-    [ -n "${PULSE_PID:-}" ] && kill "$PULSE_PID" 2>/dev/null
+dir=$(mktemp -d)
+chmod 700 "$dir"
+stop_server() {
     stop_desktop
-    rm -rf "$pulse"
+    rm -rf "$dir"
 }
-# A server of its own: no user session, no D-Bus, no cookie; the socket takes anyone.
-XDG_RUNTIME_DIR="$pulse" HOME="$pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=no --disable-shm=yes --log-target=stderr \
-    -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" \
-    -L "module-null-sink sink_name=vantick_e2e" >"$pulse/server.log" 2>&1 &
-PULSE_PID=$!
-trap stop_pulse EXIT
-export PULSE_SERVER="unix:$pulse/native"
-unset SDL_AUDIODRIVER
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { sed 's/^/  pulseaudio: /' "$pulse/server.log" >&2; fail "PulseAudio did not start"; }
-
 start_desktop
-trap stop_pulse EXIT
-alarm_recorded_from "$vantick" vantick_e2e "$pulse"
+trap stop_server EXIT
+unset SDL_AUDIODRIVER
+if ! installed pulseaudio && installed pipewire-pulse; then
+    echo "pulseaudio is not installed beside pipewire-pulse: the PulseAudio protocol is tested against a private pipewire-pulse"
+    start_pipewire "$dir" "$2" vantick_e2e
+else
+    echo "the PulseAudio protocol is tested against a private PulseAudio"
+    start_pulseaudio "$dir" vantick_e2e
+fi
+pactl info | grep '^Server Name:'
+alarm_recorded_from "$vantick" vantick_e2e "$dir"
 echo "PASS"

@@ -22,6 +22,7 @@ trap stop_compositor EXIT
 export XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY=vantick-e2e
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # --debug: weston-screenshooter is refused without it.
+need weston weston
 weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 --width=1024 \
     --height=768 --socket="$WAYLAND_DISPLAY" --debug >"$work/weston.log" 2>&1 &
 WESTON_PID=$!
