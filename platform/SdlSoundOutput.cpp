@@ -6,8 +6,6 @@ SdlSoundOutput::~SdlSoundOutput() = default;
 
 bool SdlSoundOutput::Play(const void* image, bool loop) {
     const auto called = std::chrono::steady_clock::now();
-    if (!m_device.Open())
-        return false;
     const auto* bytes = static_cast<const unsigned char*>(image);
     const std::size_t length = WaveImageLength(bytes);
     if (length == 0 || !WavePlayable(bytes, length)) {
@@ -20,7 +18,7 @@ bool SdlSoundOutput::Play(const void* image, bool loop) {
 }
 
 void SdlSoundOutput::Stop() {
-    if (!m_device.IsOpen())
+    if (!m_decoder.Started())
         return;
     m_decoder.Stop();
     m_device.CloseWhenQuiet();

@@ -11,6 +11,7 @@
     X(SDL_OpenAudioDevice)                                                      \
     X(SDL_CloseAudioDevice)                                                     \
     X(SDL_PauseAudioDevice)                                                     \
+    X(SDL_GetAudioDeviceStatus)                                                 \
     X(SDL_LockAudioDevice)                                                      \
     X(SDL_UnlockAudioDevice)                                                    \
     X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW) X(SDL_FreeWAV) X(SDL_BuildAudioCVT) \

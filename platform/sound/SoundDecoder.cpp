@@ -3,6 +3,13 @@
 #include <climits>
 #include <new>
 
+namespace {
+
+// How often, while a loop plays, the decoder looks whether SDL still plays its device.
+constexpr std::chrono::milliseconds kLossLook{250};
+
+}  // namespace
+
 #include "SdlLibrary.h"
 
 SoundDecoder::~SoundDecoder() {
@@ -19,8 +26,7 @@ SoundDecoder::~SoundDecoder() {
 void SoundDecoder::Start(const void* image, std::size_t length, bool loop, TimePoint called) {
     {
         const std::lock_guard lock(m_guard);
-        m_job = Job{image,         length, loop, called, ++m_generation, m_device.SdlFormat(),
-                    m_device.Format()};
+        m_job = Job{image, length, loop, called, ++m_generation, 0, {}};
         m_device.AwaitSound();
         Discard();
         m_device.Mixer().ForgetStartLatency();  // until the new sound's
@@ -28,7 +34,8 @@ void SoundDecoder::Start(const void* image, std::size_t length, bool loop, TimeP
             m_thread = std::thread([this] {
                 Run();
                 // SDL keeps an error message of a thread it did not make until told.
-                Sdl()->SDL_TLSCleanup();
+                if (Sdl())
+                    Sdl()->SDL_TLSCleanup();
             });
     }
     m_changed.notify_all();
@@ -101,12 +108,47 @@ void SoundDecoder::Discard() {
     m_device.Swap(sound, false);
     if (!sound.empty())
         m_discarded.push_back(std::move(sound));
+    if (!m_orphan.empty())
+        m_discarded.push_back(std::move(m_orphan));
+    m_orphan.clear();
+}
+
+// Under m_guard: a loop whose device SDL gave up on (its sound server went away) leaves it, and
+// the device is opened again for it; until that succeeds, it is tried again at the next look.
+void SoundDecoder::Revive(std::unique_lock<std::mutex>& lock) {
+    if (m_device.Lost()) {
+        m_device.Swap(m_orphan, false);
+        m_device.CloseLocked(true);
+    }
+    if (m_orphan.empty())
+        return;
+    const std::uint64_t generation = m_generation;
+    lock.unlock();
+    const bool open = m_device.Open();
+    lock.lock();
+    // A Play or Stop meanwhile ended the loop: Discard took what is left.
+    if (generation != m_generation || m_exit)
+        return;
+    if (open) {
+        m_device.Swap(m_orphan, true);
+        m_orphan.clear();
+    }
 }
 
 void SoundDecoder::Run() {
     std::unique_lock lock(m_guard);
+    const auto ready = [this] { return m_exit || m_job || !m_discarded.empty(); };
     for (;;) {
-        m_changed.wait(lock, [this] { return m_exit || m_job || !m_discarded.empty(); });
+        // Only while a loop is wanted does the thread wake on its own, to see whether its
+        // device still plays.
+        if (m_loopGeneration == m_generation) {
+            if (!m_changed.wait_for(lock, kLossLook, ready)) {
+                Revive(lock);
+                continue;
+            }
+        } else {
+            m_changed.wait(lock, ready);
+        }
         if (!m_discarded.empty()) {
             std::vector<std::vector<std::uint8_t>> discarded;
             discarded.swap(m_discarded);
@@ -117,8 +159,23 @@ void SoundDecoder::Run() {
         }
         if (m_exit)
             return;
-        const Job job = *m_job;
+        Job job = *m_job;
         m_job.reset();
+        // One try to open a device a play finds shut, or lost since the last sound; never on
+        // the caller's thread, and not under the lock, which Play and Stop take.
+        if (m_device.Lost())
+            m_device.CloseLocked(true);
+        lock.unlock();
+        const bool open = m_device.Open();
+        lock.lock();
+        if (job.generation != m_generation || m_exit)
+            continue;  // superseded: its image may be gone
+        if (!open) {
+            m_device.QuietFrom(std::chrono::steady_clock::now());
+            continue;
+        }
+        job.sdlFormat = m_device.SdlFormat();
+        job.format = m_device.Format();
         m_readingImage = true;
         lock.unlock();
         std::vector<std::uint8_t> sound;
@@ -138,8 +195,11 @@ void SoundDecoder::Run() {
             m_device.QuietFrom(job.loop && frames > 0
                                    ? TimePoint::max()
                                    : now + std::chrono::milliseconds(frames * 1000 / job.format.rate));
-            if (frames > 0)
+            if (frames > 0) {
                 m_device.Swap(sound, job.loop, job.called);
+                if (job.loop)
+                    m_loopGeneration = job.generation;
+            }
         }
         // What is left (the old sound or a superseded one) is freed outside the lock.
         lock.unlock();

@@ -25,11 +25,13 @@ public:
     SoundDecoder(const SoundDecoder&) = delete;
     SoundDecoder& operator=(const SoundDecoder&) = delete;
 
-    // With the device open and the header checked; the caller's image is read until Stop or
-    // the decode is done with it.
+    // With the header checked; the device opens on the decoder's thread. The caller's image is
+    // read until Stop or the decode is done with it.
     void Start(const void* image, std::size_t length, bool loop, TimePoint called);
-    // With the device open: the sound stops at once and no decode under way plays.
+    // The sound stops at once and no decode under way plays.
     void Stop();
+    // On the caller's thread: whether a play ever started the decoder.
+    bool Started() const { return m_thread.joinable(); }
 
 private:
     // Tests hold a decoded sound before it replaces the silence, to see what happens while a
@@ -47,6 +49,7 @@ private:
     };
 
     void Run();
+    void Revive(std::unique_lock<std::mutex>& lock);
     bool Decode(const Job& job, std::vector<std::uint8_t>& out);
     void Discard();
 
@@ -58,6 +61,8 @@ private:
     std::optional<Job> m_job;                            // waiting for the decoder
     std::vector<std::vector<std::uint8_t>> m_discarded;  // for the decoder to free
     std::uint64_t m_generation = 0;  // of the latest Play or Stop: older decodes never play
+    std::uint64_t m_loopGeneration = 0;  // of the loop playing, watched for a lost device
+    std::vector<std::uint8_t> m_orphan;  // a loop whose device was lost, until one opens again
     bool m_readingImage = false;     // the decoder reads a caller's image
     bool m_exit = false;
     bool m_hold = false;

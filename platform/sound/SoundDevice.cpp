@@ -26,12 +26,22 @@ SoundDevice::~SoundDevice() {
 
 void SoundDevice::Close() {
     const std::lock_guard lock(m_guard);
-    if (m_state != State::Open)
+    CloseLocked();
+}
+
+void SoundDevice::CloseLocked(bool lost) {
+    if (!IsOpen())
         return;
+    m_restartAudio = m_restartAudio || lost;
     Sdl()->SDL_CloseAudioDevice(m_device);  // joins the audio thread
     m_device = 0;
     m_mixer.Clear();
-    m_state = State::Closed;
+    m_state.store(State::Closed, std::memory_order_release);
+}
+
+bool SoundDevice::Lost() const {
+    // A device SDL gave up on reads as stopped; ours is never paused once started.
+    return IsOpen() && Sdl()->SDL_GetAudioDeviceStatus(m_device) != SDL_AUDIO_PLAYING;
 }
 
 void SoundDevice::CheckQuietIn(int ms) {
@@ -65,18 +75,25 @@ void SoundDevice::QuietCheck() {
 }
 
 bool SoundDevice::Open() {
-    if (m_state != State::Closed)
-        return m_state == State::Open;
-    const std::lock_guard lock(m_guard);
-    m_state = State::Unavailable;
+    if (IsOpen())
+        return true;
+    // Only the decoder's thread opens: nothing else changes what is set up here meanwhile.
     if (!Sdl())
         return false;
+    // A driver keeps its server connection between devices: after a loss, or where no device
+    // opened, SDL's audio starts anew and chooses its driver again (the sound server may have
+    // come since).
+    if (m_audioReady && m_restartAudio) {
+        Sdl()->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_audioReady = false;
+    }
+    m_restartAudio = false;
     if (!m_audioReady) {
         // Otherwise SDL's event subsystem, which audio brings up, takes SIGINT and SIGTERM.
         Sdl()->SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
         QuietAlsa();
         if (Sdl()->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
+            return false;  // not up: the next open tries again
         m_audioReady = true;
     }
     // Float is what SDL converts through, so integer sounds arrive exactly; any change the
@@ -85,24 +102,41 @@ bool SoundDevice::Open() {
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
+    int changes = SDL_AUDIO_ALLOW_ANY_CHANGE;
+    if (m_format.rate > 0) {
+        want.freq = m_format.rate;
+        want.format = m_sdlFormat;
+        want.channels = Uint8(m_format.channels);
+        changes = 0;
+    }
     want.samples = kBufferFrames;
     want.callback = &SoundMixer::Mix;
     want.userdata = &m_mixer;
     SDL_AudioSpec have{};
-    m_device = Sdl()->SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (m_device == 0)
+    const SDL_AudioDeviceID device = Sdl()->SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+    if (device == 0) {
+        m_restartAudio = true;
         return false;
-    m_sdlFormat = have.format;
-    m_mixer.SetSilence(have.silence);
-    m_format = {have.freq, have.channels, int(SDL_AUDIO_BITSIZE(have.format)),
-                SDL_AUDIO_ISFLOAT(have.format) != 0, have.samples};
-    m_state = State::Open;
-    Sdl()->SDL_PauseAudioDevice(m_device, 0);
+    }
+    {
+        const std::lock_guard lock(m_guard);
+        m_device = device;
+        m_sdlFormat = have.format;
+        m_mixer.SetSilence(have.silence);
+        m_format = {have.freq, have.channels, int(SDL_AUDIO_BITSIZE(have.format)),
+                    SDL_AUDIO_ISFLOAT(have.format) != 0, have.samples};
+        m_state.store(State::Open, std::memory_order_release);
+    }
+    Sdl()->SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
 void SoundDevice::Swap(std::vector<std::uint8_t>& sound, bool loop, TimePoint called) {
-    Sdl()->SDL_LockAudioDevice(m_device);
+    // Shut, the device has no audio thread to race with.
+    const bool open = IsOpen();
+    if (open)
+        Sdl()->SDL_LockAudioDevice(m_device);
     m_mixer.Replace(sound, loop, called);
-    Sdl()->SDL_UnlockAudioDevice(m_device);
+    if (open)
+        Sdl()->SDL_UnlockAudioDevice(m_device);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -270,8 +272,8 @@ const std::vector<std::int16_t> kB = Pattern(700, -1);
 TEST_F(SoundOutputTest, ASinglePlayWritesTheSamplesOnceThenSilence) {
     const Bytes image = Pcm16(kA);
     ASSERT_TRUE(Output().Play(image.data(), false));
-    ExpectDiskFormat();
     ExpectPlayedOnce(0, FromMono(kA));
+    ExpectDiskFormat();
 }
 
 TEST_F(SoundOutputTest, ALoopRepeatsUntilStopAndNothingOfItFollows) {
@@ -300,9 +302,12 @@ TEST_F(SoundOutputTest, TheDeviceClosesWhenQuietAndOpensAgainToPlay) {
     Output().Stop();
     ASSERT_TRUE(PumpUntil([&] { return !TestAccess::IsDeviceOpen(Output()); }));
 
+    // A file of its own: what the loop wrote is not taken for the new sound.
+    m_path = m_dir.filePath("again.raw").toStdString();
+    setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
     ASSERT_TRUE(Output().Play(image.data(), false));
-    EXPECT_TRUE(TestAccess::IsDeviceOpen(Output()));
     EXPECT_NE(WaitForSound(), SIZE_MAX) << "the device wrote again";
+    EXPECT_TRUE(TestAccess::IsDeviceOpen(Output()));
     ASSERT_TRUE(PumpUntil([&] { return !TestAccess::IsDeviceOpen(Output()); }))
         << "a single play closes it after the sound";
 }
@@ -584,7 +589,9 @@ TEST_F(SoundOutputTest, EachEncodingSdlDecodesPlays) {
     EXPECT_TRUE(SilentFrom(written, end));
 }
 
-TEST_F(SoundOutputTest, WithoutADeviceNothingPlaysAndStopIsHarmless) {
+// A play that finds no device tries once to open it: the first play after the device comes is
+// heard, as a sound server that starts after the program is.
+TEST_F(SoundOutputTest, WithoutADeviceNothingPlaysUntilOneComes) {
     const Bytes image = Pcm16(kA);
     struct Case {
         const char* name;
@@ -593,22 +600,104 @@ TEST_F(SoundOutputTest, WithoutADeviceNothingPlaysAndStopIsHarmless) {
     };
     const std::string missingDir = m_dir.filePath("missing").toStdString();
     const Case cases[] = {
-        {"no such driver", "nonexistent", m_path},
+        {"no such driver", "nonexistent", m_dir.filePath("later.raw").toStdString()},
         {"the device does not open", "disk", missingDir + "/device.raw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setenv("SDL_AUDIODRIVER", c.driver, 1);
         setenv("SDL_DISKAUDIOFILE", c.file.c_str(), 1);
+        m_path = c.file;
         SdlSoundOutput output;
         output.Stop();
-        EXPECT_FALSE(output.Play(image.data(), true));
+        EXPECT_TRUE(output.Play(image.data(), true));
         output.Stop();
-        // The cause goes away, where it can: the output does not try again.
+        EXPECT_TRUE(output.Play(image.data(), false));
+        PumpEvents(300);
+        EXPECT_FALSE(TestAccess::IsDeviceOpen(output));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(c.file)));
+        output.Stop();
+
+        setenv("SDL_AUDIODRIVER", "disk", 1);
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(missingDir)));
-        EXPECT_FALSE(output.Play(image.data(), false)) << "the failure is remembered";
+        EXPECT_TRUE(output.Play(image.data(), false));
+        ExpectPlayedOnce(0, FromMono(kA));
         QDir(QString::fromStdString(missingDir)).removeRecursively();
     }
+}
+
+// The disk driver's file as a FIFO: its open waits for a reader, as a sound server that does
+// not answer keeps a client waiting, and its writes fail once the reader goes, as a stream does
+// whose server went away.
+class FifoDevice {
+public:
+    explicit FifoDevice(const std::string& path) : m_path(path) {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        m_oldPipe = std::signal(SIGPIPE, SIG_IGN);  // a write without a reader fails instead
+    }
+    ~FifoDevice() {
+        Close();
+        std::signal(SIGPIPE, m_oldPipe);
+    }
+    void OpenForReading() { m_fd = open(m_path.c_str(), O_RDONLY); }
+    void Close() {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+    // Reads until a sounding frame arrives; false when none came within 10 s.
+    bool HearsSound() const {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        Frame f{};
+        while (Clock::now() < deadline) {
+            if (read(m_fd, &f, sizeof f) != ssize_t(sizeof f))
+                return false;
+            if (!f.Silent())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    void (*m_oldPipe)(int) = SIG_DFL;
+};
+
+TEST_F(SoundOutputTest, APlayNeverWaitsForTheDeviceToOpen) {
+    const Bytes image = Pcm16(kA);
+    const std::string fifo = m_dir.filePath("device.fifo").toStdString();
+    FifoDevice device(fifo);
+    setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+    SdlSoundOutput output;
+    EXPECT_TRUE(output.Play(image.data(), false)) << "returned while the device's open waits";
+    output.Stop();
+    EXPECT_TRUE(output.Play(image.data(), false));
+    EXPECT_FALSE(TestAccess::IsDeviceOpen(output));
+    device.OpenForReading();
+    EXPECT_TRUE(device.HearsSound()) << "the latest play sounds once the device opened";
+}
+
+// A looping alarm whose stream dies (its sound server restarted) opens the device again and
+// goes on; a single sound is not played again.
+TEST_F(SoundOutputTest, ALoopGoesOnOnADeviceOpenedAgainAfterItsStreamDied) {
+    const Bytes image = Pcm16(kA);
+    const std::string fifo = m_dir.filePath("device.fifo").toStdString();
+    FifoDevice device(fifo);
+    setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+    SdlSoundOutput output;
+    ASSERT_TRUE(output.Play(image.data(), true));
+    device.OpenForReading();
+    ASSERT_TRUE(device.HearsSound());
+    // The next open finds a plain file, as the restarted server comes back.
+    setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
+    device.Close();
+    const std::size_t start = WaitForSound();
+    ASSERT_NE(start, SIZE_MAX) << "the loop did not come back";
+    ASSERT_TRUE(WaitForFrames(start + 5 * kA.size()));
+    EXPECT_TRUE(PlaysAt(Written(), start, FromMono(kA), 4)) << "it loops on";
+    output.Stop();
+    ExpectLoopStopped(start, FromMono(kA), FramesWritten());
 }
 
 TEST_F(SoundOutputTest, OutputsComeAndGoWhilePlaying) {
