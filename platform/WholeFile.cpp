@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -113,16 +114,46 @@ void Discard(int fd, const std::string& temporary) {
     errno = error;
 }
 
-// The file a link points to is the one to replace: the link may be a dotfile manager's.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where the kernel too gives up on a chain of links.
+constexpr int kMostLinks = 40;
+
+// The file a link points to is the one to replace: the link may be a dotfile manager's, made
+// before its target. The target's folders are not made: they are the link's maker's, not ours.
+// Empty, with errno set, when the link leads to no file to replace or make.
 std::string FinalPath(const std::string& path) {
+    std::string name = path;
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+    int links = 0, found = 0;
+    while ((found = lstat(name.c_str(), &info)) == 0 && S_ISLNK(info.st_mode)) {
+        if (++links > kMostLinks) {
+            errno = ELOOP;
+            return {};
+        }
+        char text[PATH_MAX];
+        const ssize_t n = readlink(name.c_str(), text, sizeof text);
+        if (n < 0)
+            return {};
+        if (std::size_t(n) == sizeof text) {
+            errno = ENAMETOOLONG;
+            return {};
+        }
+        const std::string next(text, std::size_t(n));
+        name = next.starts_with('/') ? next : FolderOf(name) + "/" + next;
+    }
+    if (links == 0)
         return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string target = resolved;
-    std::free(resolved);
+    if (found != 0 && errno != ENOENT)
+        return {};
+    char* folder = realpath(FolderOf(name).c_str(), nullptr);
+    if (!folder)
+        return {};
+    std::string target = std::string(folder) + name.substr(name.rfind('/'));
+    std::free(folder);
     return target;
 }
 
@@ -204,6 +235,8 @@ struct WholeFileSteps {
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, Durability durability) {
     const std::string target = FinalPath(path);
+    if (target.empty())
+        return false;
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
     const std::string prefix = TemporaryPrefix(target.substr(slash + 1));

@@ -30,10 +30,11 @@ enum class Durability { Synced, Unsynced };
 // never a part: a temporary file beside it, written, synced, given a temporary name and
 // renamed over it. The temporary is locked before anyone can find it: unnamed until written
 // where the file system allows, otherwise named and locked at once. Missing folders are
-// created, private to the user; an existing file keeps its mode, a symbolic link stays a link
-// and its target is replaced. Unlocked temporaries of the same file older than a minute, left
-// by an interrupted replace, are removed first. False, with errno set, when the file was not
-// replaced.
+// created, private to the user; an existing file keeps its mode. A symbolic link stays a link
+// and its target is replaced, or made as a new file where it is missing, but never the
+// target's folders: a replace through a link into a missing folder fails. Unlocked temporaries
+// of the same file older than a minute, left by an interrupted replace, are removed first.
+// False, with errno set, when the file was not replaced.
 bool ReplaceFile(const std::string& path, std::string_view bytes,
                  Durability durability = Durability::Synced);
 

@@ -210,6 +210,32 @@ TEST_F(ProfileTest, ASaveThatFailsIsToldOnStandardError) {
                   std::strerror(ENAMETOOLONG) + "\n");
 }
 
+// The link is a dotfile manager's, into its repository; the repository's folders are not ours
+// to make.
+TEST_F(ProfileTest, ALinkedSettingsFileNotMadeYetIsWrittenThroughTheLink) {
+    const std::pair<std::string, bool> targets[] = {
+        {"../../dots/vantick.ini", true},
+        {"../../nowhere/vantick.ini", false},
+    };
+    QDir().mkpath(dir.filePath("config/vantick"));
+    QDir().mkpath(dir.filePath("dots"));
+    const std::string link = path.toStdString();
+    const std::string failure = "vantick: could not save the settings to " + link + ": " +
+                                std::strerror(ENOENT) + "\n";
+    for (const auto& [target, saved] : targets) {
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(target, link);
+        ASSERT_TRUE(WriteProfileStringA("Vantick", "top", "5")) << target;
+        StderrCapture err;
+        EXPECT_EQ(AfxFlushProfile(), saved) << target;
+        EXPECT_EQ(err.Text().toStdString(), saved ? "" : failure) << target;
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error), target) << "still the link";
+        EXPECT_EQ(OnDisk(), saved ? "[Vantick]\ntop=5\n" : "<none>") << target;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
+}
+
 TEST_F(ProfileTest, AVeryLongLineIsKeptWhole) {
     const QByteArray longLine = "note=" + QByteArray(200 * 1024, 'x') + "\r\n";
     Put("[Other]\r\n" + longLine + "[Vantick]\r\ntop=7\r\n");

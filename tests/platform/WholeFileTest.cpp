@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "platform/FontFitCache.h"
 #include "platform/Profile.h"
@@ -106,6 +109,77 @@ TEST_F(WholeFileTest, AReplacedFileKeepsItsModeAndALinkToItStaysALink) {
     EXPECT_EQ(Read(root / "kept.ini"), "new\n");
     EXPECT_EQ(ModeOf(root / "kept.ini"), 0640u);
     EXPECT_EQ(Names(root / "dots"), std::set<std::string>{"link.ini"});
+}
+
+// Everything under the folder, links not followed: a loop of them is no error here.
+std::set<std::string> Tree(const fs::path& folder, const fs::path& under = {}) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        const fs::path name = under / e.path().filename();
+        names.insert(name.string());
+        if (e.symlink_status().type() == fs::file_type::directory)
+            names.merge(Tree(e.path(), name));
+    }
+    return names;
+}
+
+std::string LinkText(const fs::path& p) {
+    std::error_code error;
+    const fs::path text = fs::read_symlink(p, error);
+    return error ? "<no link>" : text.string();
+}
+
+// A dotfile manager links the settings into its repository before the first save makes them.
+TEST_F(WholeFileTest, ALinkToNoFileYetGetsItsTargetMadeAndStaysALink) {
+    struct Case {
+        const char* what;
+        // The first link is the one replaced. A text starting with "/" is under the case's
+        // folder, the others are relative to their link's.
+        std::vector<std::pair<std::string, std::string>> links;
+        const char* target;  // where the bytes land; none when the replace fails
+        int error;
+    };
+    const Case cases[] = {
+        {"absolute", {{"dots/vantick.ini", "/repo/vantick.ini"}}, "repo/vantick.ini", 0},
+        {"relative", {{"dots/vantick.ini", "../repo/vantick.ini"}}, "repo/vantick.ini", 0},
+        {"chain",
+         {{"dots/vantick.ini", "../hops/deep/vantick.ini"},
+          {"hops/deep/vantick.ini", "../../repo/vantick.ini"}},
+         "repo/vantick.ini",
+         0},
+        {"missing folder", {{"dots/vantick.ini", "/nowhere/deeper/vantick.ini"}}, nullptr, ENOENT},
+        {"loop",
+         {{"dots/vantick.ini", "other.ini"}, {"dots/other.ini", "vantick.ini"}},
+         nullptr,
+         ELOOP},
+    };
+    for (const Case& c : cases) {
+        const fs::path base = root / c.what;
+        for (const char* folder : {"dots", "hops/deep", "repo"})
+            fs::create_directories(base / folder);
+        std::vector<std::string> texts;
+        for (const auto& [link, text] : c.links) {
+            texts.push_back(text.starts_with('/') ? (base / text.substr(1)).string() : text);
+            fs::create_symlink(texts.back(), base / link);
+        }
+        std::set<std::string> expected = Tree(base);
+        if (c.target)
+            expected.insert(c.target);
+
+        errno = 0;
+        EXPECT_EQ(ReplaceFile(base / c.links.front().first, "new\n"), c.target != nullptr)
+            << c.what;
+        if (!c.target) {
+            EXPECT_EQ(errno, c.error) << c.what << ": " << std::strerror(errno);
+        }
+        for (std::size_t i = 0; i < c.links.size(); ++i)
+            EXPECT_EQ(LinkText(base / c.links[i].first), texts[i]) << c.what;
+        EXPECT_EQ(Tree(base), expected) << c.what << ": nothing else made, no temporary left";
+        if (c.target) {
+            EXPECT_EQ(Read(base / c.target), "new\n") << c.what;
+            EXPECT_EQ(ModeOf(base / c.target), 0600u) << c.what;
+        }
+    }
 }
 
 // Where the file system has unnamed files, a killed write leaves nothing behind it.
