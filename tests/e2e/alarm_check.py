@@ -4,6 +4,7 @@
 alarm_check.py started RECORDING: true once 2 s follow its first loud sample.
 alarm_check.py match ALARM RECORDING: true when what was recorded is the alarm itself, not
 silence and not noise.
+alarm_check.py loops ALARM RECORDING: the same for the alarm looped: at least as long as once.
 """
 import array
 import sys
@@ -19,7 +20,7 @@ def started(path):
 # A loaded machine can starve the sound thread, and the server then plays gaps of silence
 # into the sound: what is compared survives them. Every loud stretch of the recording must
 # have the alarm's own waveform, and together they must last as long as the alarm's.
-def match(alarm, path):
+def match(alarm, path, looped=False):
     w = wave.open(alarm)
     assert w.getsampwidth() == 2 and w.getnchannels() == 1 and w.getframerate() == 44100
     ref = array.array('h', w.readframes(w.getnframes()))
@@ -50,10 +51,10 @@ def match(alarm, path):
     ratio = sounding(rec, peak) / sounding(ref, ref_peak)
     print(f"{good} of {len(loud)} loud pieces have the alarm's waveform; "
           f"it sounded {ratio:.2f} times as long as alarm.WAV")
-    if not loud or good < 0.8 * len(loud) or not 0.75 < ratio < 1.33:
+    if not loud or good < 0.8 * len(loud) or ratio < 0.75 or (ratio > 1.33 and not looped):
         sys.exit("the recording is not the alarm")
 
 
 if sys.argv[1] == "started":
     sys.exit(0 if started(sys.argv[2]) else 1)
-match(sys.argv[2], sys.argv[3])
+match(sys.argv[2], sys.argv[3], looped=sys.argv[1] == "loops")
