@@ -40,7 +40,15 @@ int MakeMountsPrivate() {
         WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
         WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
     }
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ? errno : 0;
+    // The kernel ignores the type of these mounts; valgrind reads it all the same.
+    return mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0 ? errno : 0;
+}
+
+void SystemZone(const QByteArray& file) {
+    if (mount(file.constData(), "/etc/localtime", "none", MS_BIND, nullptr) != 0) {
+        std::perror("mount");
+        std::_Exit(2);
+    }
 }
 
 void SetTz(const char* value) {
@@ -85,28 +93,23 @@ TEST_F(SystemClockZoneTest, FollowsTheSystemZoneFileUnlessTzIsSet) {
     const Case cases[] = {
         {nullptr, nullptr, kNewYork, kTokyo},
         {"XYZ-3", "Asia/Tokyo", kTz, kTz},
-        {"XYZ-3", nullptr, kTz, kTz},  // held by the TZ of the start
-        {nullptr, "Asia/Tokyo", kNewYork, kNewYork},
+        {"XYZ-3", nullptr, kTz, kTz},                 // held by the TZ of the start
+        {nullptr, "Asia/Tokyo", kNewYork, kNewYork},  // nor by one set later
     };
     const QByteArray newYork = Zone("America/New_York").toLocal8Bit();
     const QByteArray tokyo = Zone("Asia/Tokyo").toLocal8Bit();
     for (const Case& c : cases) {
         EXPECT_EXIT(
             {
-                if (MakeMountsPrivate() != 0 ||
-                    mount(newYork.constData(), "/etc/localtime", nullptr, MS_BIND, nullptr) != 0) {
-                    std::perror("mount");
+                if (MakeMountsPrivate() != 0)
                     std::_Exit(2);
-                }
+                SystemZone(newYork);
                 SetTz("ABC+1");  // a zone the process had before, as another test may leave it
                 tzset();
                 SetTz(c.tzAtStart);
                 const SystemClock clock;
                 const long first = clock.LocalTime(kNoon).tm_gmtoff;
-                if (mount(tokyo.constData(), "/etc/localtime", nullptr, MS_BIND, nullptr) != 0) {
-                    std::perror("mount");
-                    std::_Exit(2);
-                }
+                SystemZone(tokyo);
                 SetTz(c.tzLater);
                 const long second = clock.LocalTime(kNoon + 1).tm_gmtoff;
                 std::fprintf(stderr, "offsets %ld then %ld\n", first, second);
