@@ -169,14 +169,15 @@ frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
 }
 
-# Fails unless CLOCK (HH:MM:SS) is the local time of a second from BEFORE to AFTER (seconds
-# since the epoch, around the screenshot), give or take one.
+# Fails unless CLOCK (HH:MM:SS) is the local time, or the time in ZONE (a TZ value), of a
+# second from BEFORE to AFTER (seconds since the epoch, around the screenshot), give or take one.
 clock_shows_between() {
-    local t
+    local t zone=()
+    [ -n "${4:-}" ] && zone=("TZ=$4")
     for t in $(seq $(($2 - 1)) $(($3 + 1))); do
-        [ "$(date -d "@$t" +%H:%M:%S)" = "$1" ] && return 0
+        [ "$(env "${zone[@]}" date -d "@$t" +%H:%M:%S)" = "$1" ] && return 0
     done
-    fail "clock shows $1 at $(date -d "@$2" +%T)"
+    fail "clock shows $1 at $(env "${zone[@]}" date -d "@$2" +%T)${4:+ in $4}"
 }
 
 # The frame's top-left of window WID, as the program stores it.
