@@ -355,6 +355,9 @@ start_pipewire() {
         "$1" >"$dir/$1.log" 2>&1 &
         OTHER_PIDS+=($!)
     }
+    # pipewire-pulse fails when its folder appears between its look and its mkdir, as when a
+    # client (pactl below) makes it meanwhile.
+    mkdir -m 700 -p "$dir/pulse"
     run_pipewire_server pipewire
     # Its clients give up when its socket is not there yet.
     for _ in $(seq 100); do
