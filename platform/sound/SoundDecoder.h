@@ -60,10 +60,10 @@ private:
     std::thread m_thread;
     std::optional<Job> m_job;                            // waiting for the decoder
     std::vector<std::vector<std::uint8_t>> m_discarded;  // for the decoder to free
-    std::uint64_t m_generation = 0;  // of the latest Play or Stop: older decodes never play
+    std::uint64_t m_generation = 0;      // of the latest Play or Stop: older decodes never play
     std::uint64_t m_loopGeneration = 0;  // of the loop playing, watched for a lost device
     std::vector<std::uint8_t> m_orphan;  // a loop whose device was lost, until one opens again
-    bool m_readingImage = false;     // the decoder reads a caller's image
+    bool m_readingImage = false;         // the decoder reads a caller's image
     bool m_exit = false;
     bool m_hold = false;
     bool m_waiting = false;  // a decoded sound is held
