@@ -129,10 +129,8 @@ void SoundDecoder::Revive(std::unique_lock<std::mutex>& lock) {
     // A Play or Stop meanwhile ended the loop: Discard took what is left.
     if (generation != m_generation || m_exit)
         return;
-    if (open) {
-        m_device.Swap(m_orphan, true);
-        m_orphan.clear();
-    }
+    if (open)
+        m_device.Swap(m_orphan, true);  // the shut device's mixer was empty
 }
 
 void SoundDecoder::Run() {

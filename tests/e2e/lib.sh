@@ -262,6 +262,23 @@ answer_time_is_up() {
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# Records the monitor of SINK into FILE (parec's messages beside it, FILE.log) until 2 s
+# follow the first loud sample, or for TRIES half seconds: a loaded machine can start the
+# alarm late and hand on the recording late.
+record_alarm() {
+    local sink=$1 file=$2 tries=$3 rec_pid
+    parec -d "$sink.monitor" --latency-msec=20 --raw --format=s16le --rate=44100 --channels=1 \
+        >"$file" 2>"$file.log" &
+    rec_pid=$!
+    for _ in $(seq "$tries"); do
+        python3 "$E2E_DIR/alarm_check.py" started "$file" && break
+        sleep 0.5
+    done
+    kill "$rec_pid"
+    wait "$rec_pid" 2>/dev/null
+    return 0
+}
+
 # Ends a two-second countdown of VANTICK while parec records the monitor of SINK, on the sound
 # server the environment names, into the folder DIR; fails unless what was recorded is the
 # alarm sound itself.
@@ -269,22 +286,14 @@ alarm_recorded_from() {
     local vantick=$1 sink=$2 dir=$3 alarm box rec_pid
     alarm="$(dirname "$vantick")/alarm.WAV"
     [ -f "$alarm" ] || fail "no alarm.WAV beside $vantick"
-    parec -d "$sink.monitor" --latency-msec=20 --raw --format=s16le --rate=44100 --channels=1 \
-        >"$dir/recorded.raw" 2>"$dir/parec.log" &
-    rec_pid=$!
-    OTHER_PIDS+=("$rec_pid")
     start_vantick "$vantick"
+    # The alarm lasts a second and plays once ("continuous" is off).
+    record_alarm "$sink" "$dir/recorded.raw" 60 &
+    rec_pid=$!
     start_countdown 2
     box=$(find_window '^Message$') || fail "no Time is up! message"
-    # The alarm lasts a second and plays once ("continuous" is off); a loaded machine can start
-    # it late and hand on the recording late, so wait until 2 s follow its first loud sample.
-    for _ in $(seq 60); do
-        python3 "$E2E_DIR/alarm_check.py" started "$dir/recorded.raw" && break
-        sleep 0.5
-    done
-    kill "$rec_pid"
-    wait "$rec_pid" 2>/dev/null
-    [ -s "$dir/recorded.raw" ] || { cat "$dir/parec.log" >&2; fail "nothing was recorded"; }
+    wait "$rec_pid"
+    [ -s "$dir/recorded.raw" ] || { cat "$dir/recorded.raw.log" >&2; fail "nothing was recorded"; }
     python3 "$E2E_DIR/alarm_check.py" match "$alarm" "$dir/recorded.raw" ||
         fail "the sound server did not play the alarm"
     answer_time_is_up "$box"

@@ -43,18 +43,8 @@ stop_server() {
 # Records the null sink's monitor into FILE until 2 s follow the alarm's first loud sample;
 # fails unless what was recorded is the alarm.
 expect_alarm_recorded() {
-    local file=$1 rec_pid
-    parec -d vantick_e2e.monitor --latency-msec=20 --raw --format=s16le --rate=44100 \
-        --channels=1 >"$file" 2>"$file.log" &
-    rec_pid=$!
-    for _ in $(seq 40); do
-        python3 "$E2E_DIR/alarm_check.py" started "$file" && break
-        sleep 0.5
-    done
-    kill "$rec_pid"
-    wait "$rec_pid" 2>/dev/null
-    python3 "$E2E_DIR/alarm_check.py" loops "$(dirname "$vantick")/alarm.WAV" "$file" ||
-        fail "$2"
+    record_alarm vantick_e2e "$1" 40
+    python3 "$E2E_DIR/alarm_check.py" loops "$(dirname "$vantick")/alarm.WAV" "$1" || fail "$2"
 }
 
 home=$(mktemp -d -p "$dir")

@@ -633,6 +633,7 @@ class FifoDevice {
 public:
     explicit FifoDevice(const std::string& path) : m_path(path) {
         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
         m_oldPipe = std::signal(SIGPIPE, SIG_IGN);  // a write without a reader fails instead
     }
     ~FifoDevice() {
@@ -668,7 +669,6 @@ TEST_F(SoundOutputTest, APlayNeverWaitsForTheDeviceToOpen) {
     const Bytes image = Pcm16(kA);
     const std::string fifo = m_dir.filePath("device.fifo").toStdString();
     FifoDevice device(fifo);
-    setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
     SdlSoundOutput output;
     EXPECT_TRUE(output.Play(image.data(), false)) << "returned while the device's open waits";
     output.Stop();
@@ -684,7 +684,6 @@ TEST_F(SoundOutputTest, ALoopGoesOnOnADeviceOpenedAgainAfterItsStreamDied) {
     const Bytes image = Pcm16(kA);
     const std::string fifo = m_dir.filePath("device.fifo").toStdString();
     FifoDevice device(fifo);
-    setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
     SdlSoundOutput output;
     ASSERT_TRUE(output.Play(image.data(), true));
     device.OpenForReading();
