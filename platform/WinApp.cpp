@@ -6,6 +6,7 @@
 
 #include "DisplayEnd.h"
 #include "IconLoader.h"
+#include "ScreenChanges.h"
 #include "Services.h"
 #include "Signals.h"
 #include "Wnd.h"
@@ -58,6 +59,7 @@ const char* AfxGetAppName() {
 void AfxConfigureToolkit() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
+    ScreenChanges::Follow();
     QApplication::setApplicationName(QStringLiteral("Vantick"));
     QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
     InstallAccessibleFactory();

@@ -15,6 +15,7 @@
 #include "platform/Dialog.h"
 #include "platform/PixelCopy.h"
 #include "platform/QtAccess.h"
+#include "platform/ScreenChanges.h"
 
 namespace {
 bool IsWholeScale(qreal scale) {
@@ -236,6 +237,13 @@ bool DialogFrame::Holds(const QObject* object) const {
         if (w == this)
             return true;
     return false;
+}
+
+// Moved to a screen of another scale: Qt 6.4 leaves the window's native size as it was.
+bool DialogFrame::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal)
+        ScreenChanges::Changed();
+    return QWidget::event(event);
 }
 
 void DialogFrame::closeEvent(QCloseEvent* event) {

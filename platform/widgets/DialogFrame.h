@@ -81,6 +81,7 @@ public:
     void Painted();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Every event of the application: input to a blocked window, and the keys the dialog

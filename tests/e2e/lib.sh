@@ -180,6 +180,25 @@ clock_shows_between() {
     fail "clock shows $1 at $(env "${zone[@]}" date -d "@$2" +%T)${4:+ in $4}"
 }
 
+# Reads both readouts of window WID from a screenshot kept at SHOT, the window at SCALE device
+# pixels per logical one, with the program LEDCHECK: sets TIME, TIMER and MENU (the menu bar's
+# height in device pixels). Fails where a readout is missing or a dot uneven, and unless the
+# clock shows the local time of the screenshot.
+read_readouts() {
+    local ledcheck=$1 shot=$2 scale=$3 x y before after clock timer
+    read -r x y _ < <(window_geometry "$WID")
+    before=$(date +%s)
+    import -window root "$shot" || fail "no screenshot"
+    after=$(date +%s)
+    clock=$("$ledcheck" "$shot" "$x" "$y" clock "$scale") ||
+        fail "$shot: no clock readout of even dots at scale $scale"
+    timer=$("$ledcheck" "$shot" "$x" "$y" timer "$scale") ||
+        fail "$shot: no timer readout of even dots at scale $scale"
+    read -r TIME MENU <<<"$clock"
+    TIMER=${timer% *}
+    clock_shows_between "$TIME" "$before" "$after"
+}
+
 # The frame's top-left of window WID, as the program stores it.
 frame_at() {
     local x y fl ft

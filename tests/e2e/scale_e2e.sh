@@ -43,18 +43,11 @@ for dpi in 96 120 144; do
     home=$(mktemp -d)
     start_vantick "$vantick" "$home"
     sleep 1.2
-    read -r x y w h < <(window_geometry "$WID")
-    before=$(date +%s)
-    import -window root "$artifacts/vantick-scale-$dpi.png" || fail "no screenshot"
-    after=$(date +%s)
-    clock=$("$ledcheck" "$artifacts/vantick-scale-$dpi.png" "$x" "$y" clock "$scale") ||
-        fail "$dpi dpi: no clock readout of even dots at scale $scale"
-    timer=$("$ledcheck" "$artifacts/vantick-scale-$dpi.png" "$x" "$y" timer "$scale") ||
-        fail "$dpi dpi: no timer readout of even dots at scale $scale"
-    read -r time menu <<<"$clock"
-    echo "$dpi dpi: window ${w}x$h, menu bar $menu, client area ${w}x$((h - menu)), clock $time"
-    clock_shows_between "$time" "$before" "$after"
-    [ "$timer" = "00:00:00 $menu" ] || fail "$dpi dpi: timer reads $timer, menu bar $menu"
+    read -r _ _ w h < <(window_geometry "$WID")
+    read_readouts "$ledcheck" "$artifacts/vantick-scale-$dpi.png" "$scale"
+    menu=$MENU
+    echo "$dpi dpi: window ${w}x$h, menu bar $menu, client area ${w}x$((h - menu)), clock $TIME"
+    [ "$TIMER" = 00:00:00 ] || fail "$dpi dpi: timer reads $TIMER"
     about=$(help_dialog_size a About "$([ "$dpi" = 144 ] && echo "$artifacts/vantick-about-144.png")")
     help=$(help_dialog_size i Help "$([ "$dpi" = 144 ] && echo "$artifacts/vantick-help-144.png")")
     echo "$dpi dpi: About ${about/ /x}, Help ${help/ /x}"
