@@ -14,13 +14,4 @@ void Follow();
 // A window went to another screen: it is looked at as after a change of the screens.
 void Changed();
 
-// Lays out a top-level window again at its current device pixel ratio, as it would come up at
-// that factor: the same logical size, so the native size, its hints and the backing store
-// change. Returns whether anything had to change.
-bool FitToScale(QWidget* window);
-
-// Where the program places its windows: moves a window that reaches beyond every screen
-// wholly onto the primary one. Returns whether it moved.
-bool KeepOnScreens(QWidget* window);
-
 }  // namespace ScreenChanges
