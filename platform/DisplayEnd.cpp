@@ -5,7 +5,6 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QVersionNumber>
 #include <atomic>
 #include <cerrno>
@@ -13,7 +12,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,9 +36,6 @@ Phase g_phase = Phase::Starting;
 std::thread::id g_guiThread;
 xcb_connection_t* g_x11 = nullptr;
 wl_display* g_wayland = nullptr;
-
-QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
-std::atomic<bool> g_warningsShown{true};
 
 [[noreturn]] void EndLost(const std::string& detail) {
     std::fprintf(stderr, "vantick: lost the connection to the display (%s).\n", detail.c_str());
@@ -77,10 +72,33 @@ void OnExit() {
     SaveAndEnd("the display's connection broke, error " + std::to_string(error));
 }
 
+}  // namespace
+
+std::atomic<int> Connection::s_testError{0};
+
+int Connection::Error() {
+    if (g_x11)
+        return xcb_connection_has_error(g_x11);
+    if (g_wayland)
+        return wl_display_get_error(g_wayland);
+    return s_testError;
+}
+
+void EndWithout(const char* detail) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_phase != Phase::Starting)
+            EndLost(detail);
+    }
+    std::fprintf(stderr, "vantick: cannot open a display (%s); Vantick needs a graphical desktop.\n",
+                 detail);
+    _exit(1);  // no core dump, no half-built toolkit to tear down
+}
+
 // Wayland: Qt warns, then calls _exit() on the thread that found the connection in error, the
 // event thread or the GUI thread. The warning is the last moment to save; the connection's
 // error state says whether it is one.
-void OnWarning(const QString& message) {
+void HearWarning(const QString& message) {
     std::unique_lock lock(g_mutex);
     const int error = Connection::Error();
     if (!error)
@@ -115,62 +133,6 @@ void OnWarning(const QString& message) {
     g_phaseChanged.wait_for(lock, std::chrono::seconds(5),
                             [] { return g_phase == Phase::Closing; });
     EndLost(detail);
-}
-
-bool IsDefaultCategory(const char* name) {
-    return !name || std::strcmp(name, "default") == 0;
-}
-
-// Logging rules may silence qWarning(); the Wayland warning must still reach OnWarning, so
-// the default category keeps its warnings and the handler drops those the rules would.
-void KeepDefaultWarnings(QLoggingCategory* category) {
-    if (g_previousFilter)
-        g_previousFilter(category);
-    if (IsDefaultCategory(category->categoryName())) {
-        g_warningsShown = category->isEnabled(QtWarningMsg);
-        category->setEnabled(QtWarningMsg, true);
-    }
-}
-
-// Qt ends with an abort when its platform plugin cannot connect; say it plainly and end.
-void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg) {
-        OnWarning(message);
-        if (IsDefaultCategory(context.category) && !g_warningsShown)
-            return;
-    }
-    if (type == QtFatalMsg)
-        EndWithout(qPrintable(message.section('\n', 0, 0)));
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-}  // namespace
-
-std::atomic<int> Connection::s_testError{0};
-
-int Connection::Error() {
-    if (g_x11)
-        return xcb_connection_has_error(g_x11);
-    if (g_wayland)
-        return wl_display_get_error(g_wayland);
-    return s_testError;
-}
-
-void EndWithout(const char* detail) {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_phase != Phase::Starting)
-            EndLost(detail);
-    }
-    std::fprintf(stderr, "vantick: cannot open a display (%s); Vantick needs a graphical desktop.\n",
-                 detail);
-    _exit(1);  // no core dump, no half-built toolkit to tear down
-}
-
-void InstallMessages() {
-    qInstallMessageHandler(OnMessage);
-    g_previousFilter = QLoggingCategory::installFilter(KeepDefaultWarnings);
 }
 
 void Opened() {

@@ -5,12 +5,18 @@
 // are written as at any other end.
 #include <atomic>
 
+class QString;
+
 struct TestAccess;
 
 namespace DisplayEnd {
 
-// Before the toolkit starts: its fatal messages become one plain line and status 1.
+// Before the toolkit starts: its fatal messages become one plain line and status 1
+// (DisplayMessages.cpp).
 void InstallMessages();
+// Each of the toolkit's warnings: where the connection is in error, Wayland's last word before
+// Qt ends the program, and the last moment to save.
+void HearWarning(const QString& message);
 // The toolkit is connected: from now on a lost display saves and ends the program.
 void Opened();
 // The display is gone and the program is saving: nothing is sent to the display any more,
