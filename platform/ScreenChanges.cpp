@@ -42,11 +42,9 @@ void FitToScale(QWidget* window) {
         return;
     // The native frame keeps its place; xcb sends the size hints with the new size.
     native->setGeometry(QRect(now.topLeft(), wanted));
-    window->resize(logical);
     // Qt resizes the backing store only when the logical size changes.
     if (QBackingStore* store = window->backingStore())
         store->resize(logical);
-    window->update();
     for (QWidget* child : window->findChildren<QWidget*>()) child->update();
 }
 
@@ -66,49 +64,29 @@ void KeepOnScreens(QWidget* window) {
     window->move(to);
 }
 
-// Hears every screen, and looks at the windows once after a burst of changes: a scale change
-// comes as several signals of each screen.
+// Hears every screen. A new factor comes with a new logical geometry of each screen it
+// applies to; the look waits for the toolkit to have taken in the whole change.
 class Watch : public QObject {
 public:
     Watch() : QObject(qApp) {
         for (QScreen* screen : QGuiApplication::screens()) Hear(screen);
-        connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-            Hear(screen);
-            Queue();
-        });
+        connect(qApp, &QGuiApplication::screenAdded, this, &Watch::Hear);
         connect(qApp, &QGuiApplication::screenRemoved, this, &Watch::Queue);
-        connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Watch::Queue);
     }
 
-    void Queue() {
-        if (std::exchange(m_queued, true))
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_queued = false;
-                Look();
-            },
-            Qt::QueuedConnection);
-    }
+    void Queue() { QMetaObject::invokeMethod(this, &Watch::Look, Qt::QueuedConnection); }
 
 private:
-    void Hear(QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, &Watch::Queue);
-        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Watch::Queue);
-        connect(screen, &QScreen::physicalDotsPerInchChanged, this, &Watch::Queue);
-    }
+    void Hear(QScreen* screen) { connect(screen, &QScreen::geometryChanged, this, &Watch::Queue); }
 
     static void Look() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible() || !window->windowHandle())
+            if (!window->isVisible())
                 continue;
             FitToScale(window);
             KeepOnScreens(window);
         }
     }
-
-    bool m_queued = false;
 };
 
 Watch* g_watch = nullptr;

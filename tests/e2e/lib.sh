@@ -199,6 +199,17 @@ read_readouts() {
     clock_shows_between "$TIME" "$before" "$after"
 }
 
+# Waits for window WID to be WIDTH x HEIGHT; fails with what it is, naming the case WHAT.
+expect_window_size() {
+    local w h
+    for _ in $(seq 50); do
+        read -r _ _ w h < <(window_geometry "$WID")
+        [ "$w" -eq "$1" ] && [ "$h" -eq "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "$3: the window is ${w}x$h, not $1x$2"
+}
+
 # The frame's top-left of window WID, as the program stores it.
 frame_at() {
     local x y fl ft

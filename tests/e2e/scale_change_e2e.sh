@@ -33,17 +33,6 @@ set_dpi() {
     fail "xsettingsd did not take the settings selection: $(cat "$xsettings_log")"
 }
 
-# Waits for the window to be WIDTH x HEIGHT; fails with what it is.
-expect_window_size() {
-    local w h
-    for _ in $(seq 50); do
-        read -r _ _ w h < <(window_geometry "$WID")
-        [ "$w" -eq "$1" ] && [ "$h" -eq "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "$3: the window is ${w}x$h, not $1x$2"
-}
-
 set_dpi 96
 home=$(mktemp -d)
 start_vantick "$vantick" "$home"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A monitor removed under the window, as undocking a laptop does: two RandR monitors of one
-# 3840 x 1080 X screen, the primary on the left, the window dragged onto the right one; then
-# that monitor goes and the screen shrinks to 1920 x 1080. The window comes wholly onto the
+# 3840 x 1080 X screen, the primary on the left, the window dragged onto the right one; two
+# more plugged in and one of them unplugged move nothing; then the right one and the third go
+# and the screen shrinks to 1920 x 1080. The window comes wholly onto the
 # primary, with the window manager and without one.
 # Usage: screen_gone_e2e.sh VANTICK
 . "$(dirname "$0")/lib.sh"
@@ -19,6 +20,7 @@ dock() {
 }
 undock() {
     xrandr --delmonitor right || fail "xrandr kept the right monitor"
+    xrandr --delmonitor third >/dev/null 2>&1
     # xrandr complains of Xvfb's one output, which stays as large, and shrinks the screen.
     xrandr --fb 1920x1080 >/dev/null 2>&1
     [[ "$(xdpyinfo)" == *"dimensions:    1920x1080 pixels"* ]] || fail "the screen did not shrink"
@@ -45,7 +47,14 @@ home=$(mktemp -d)
 start_vantick "$vantick" "$home"
 xdotool windowmove "$WID" 2500 300
 expect_frame_at 2500,300 "dragged onto the right monitor"
-sleep 0.3
+# Monitors plugged in beside it, and one of them unplugged again, leave it where it is.
+xrandr --fb 7680x1080 >/dev/null 2>&1
+xrandr --setmonitor third 1920/508x1080/286+3840+0 none || fail "xrandr refused a third monitor"
+xrandr --setmonitor fourth 1920/508x1080/286+5760+0 none || fail "xrandr refused a fourth monitor"
+sleep 0.5
+xrandr --delmonitor fourth || fail "xrandr kept the fourth monitor"
+sleep 0.5
+expect_frame_at 2500,300 "monitors plugged in and one of them unplugged"
 undock
 placed=$(expect_on_left_monitor "with openbox")
 echo "with openbox: the frame is at $placed"
