@@ -263,6 +263,17 @@ wait_for_exit() {
     wait "$pid"
 }
 
+# Ends the program with SIGTERM, as a logout does, and fails unless it ends with status 0;
+# WHAT names the case.
+end_vantick() {
+    local status what=${1:+$1: }
+    kill -TERM "$APP_PID"
+    wait_for_exit "$APP_PID" "${1:-}"
+    status=$?
+    APP_PID=""
+    [ "$status" -eq 0 ] || fail "${what}exit status $status after SIGTERM"
+}
+
 # Counts down from SECONDS as a user does: count down, the seconds typed, START. The box at
 # the end is left to the caller.
 start_countdown() {

@@ -29,9 +29,5 @@ for place in "2500 300 1.5 570 $(((3 * (menu + 250) + 1) / 2)) right" "300 300 1
     echo "at $x,$y: window ${width}x$height, menu bar $MENU, clock $TIME, timer $TIMER"
 done
 
-kill -TERM "$APP_PID"
-wait_for_exit "$APP_PID"
-status=$?
-APP_PID=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+end_vantick
 echo "PASS"

@@ -77,11 +77,7 @@ for dpi in 144 120 96; do
     sleep 0.5
 done
 
-kill -TERM "$APP_PID"
-wait_for_exit "$APP_PID"
-status=$?
-APP_PID=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+end_vantick
 ini="$home/.config/vantick/vantick.ini"
 # The clicks touched no box: the sound options are the defaults.
 for pair in hour=1 quarter=0 alarm=1 continue=0; do

@@ -71,11 +71,7 @@ for dpi in 96 120 144; do
         # The same size and the same measurements of every text: what fits at 96 dpi fits here.
         [ "$fit" = "$fit96" ] || fail "$dpi dpi: font fit '$fit', at 96 dpi '$fit96'"
     fi
-    kill -TERM "$APP_PID"
-    wait_for_exit "$APP_PID" "$dpi dpi"
-    status=$?
-    APP_PID=""
-    [ "$status" -eq 0 ] || fail "$dpi dpi: exit status $status"
+    end_vantick "$dpi dpi"
     rm -rf "$home"
 done
 echo "PASS"

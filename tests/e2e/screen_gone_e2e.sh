@@ -80,9 +80,5 @@ undock
 placed=$(expect_on_left_monitor "without a window manager")
 echo "without a window manager: the window is at $placed"
 
-kill -TERM "$APP_PID"
-wait_for_exit "$APP_PID"
-status=$?
-APP_PID=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+end_vantick
 echo "PASS"

@@ -65,10 +65,6 @@ read -r clock cx cy <<<"$found"
 echo "clock shows $clock, client area at $cx,$cy"
 clock_shows_between "$clock" "$before" "$after"
 
-kill -TERM "$APP_PID"
-wait_for_exit "$APP_PID" "SIGTERM"
-status=$?
-APP_PID=""
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+end_vantick
 [ "$(cat "$ini")" = "${stored%$'\n'}" ] || fail "wrote $(cat -A "$ini"), expected what was stored"
 echo "PASS"
