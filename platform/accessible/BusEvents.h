@@ -1,0 +1,12 @@
+#pragma once
+
+// Events on their way to the desktop's accessibility bus. Qt 6.4 sends a changed name with the
+// object where the new name belongs, so Orca drops it ("bad content sent to speak()") and a
+// button whose caption changes, START to STOP, says nothing. Here a name change goes out
+// with the name; every other event goes to Qt's bridge as before. Private to platform/.
+
+namespace BusEvents {
+
+void Install();
+
+}  // namespace BusEvents

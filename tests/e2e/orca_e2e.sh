@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# What Orca itself says, as a blind user hears it: Orca on a private session with the
+# accessibility bus switched on, its speech sent through speech-dispatcher and espeak-ng to
+# ALSA's null device, and every utterance read from its debug log ("SPEECH OUTPUT:" lines).
+# Vantick starts after Orca and is driven with keys.
+# Usage: orca_e2e.sh VANTICK SESSION_BUS_CONF
+. "$(dirname "$0")/lib.sh"
+vantick=$1 conf=$2
+need orca orca
+need speech-dispatcher speech-dispatcher
+need espeak-ng espeak-ng
+[ -e /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
+    need /usr/lib/speech-dispatcher-modules/sd_espeak-ng speech-dispatcher-espeak-ng
+
+start_desktop 1024x768
+start_a11y_bus "$conf"
+a11y_status IsEnabled true >/dev/null
+a11y_status ScreenReaderEnabled true >/dev/null
+
+# Orca, speech-dispatcher and the program share a home of the test's own: Orca's settings,
+# speech-dispatcher's configuration and socket, ALSA's null device.
+orca_home=$(mktemp -d)
+export HOME=$orca_home XDG_CONFIG_HOME=$orca_home/.config XDG_DATA_HOME=$orca_home/.local/share \
+    XDG_RUNTIME_DIR=$orca_home/run GSETTINGS_BACKEND=memory
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/speech-dispatcher"
+chmod 700 "$XDG_RUNTIME_DIR"
+# speech-dispatcher's default output is PulseAudio, which hangs where no server runs.
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+EOF
+stop_speech() {
+    local pid
+    pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null)
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    stop_desktop
+}
+trap stop_speech EXIT
+
+log=$orca_home/orca.log
+# Under script, Orca's log is written line by line.
+script -q -f -c "orca --debug-file=$log" /dev/null >"$orca_home/orca.out" 2>&1 &
+OTHER_PIDS+=($!)
+
+# Utterances since the mark, one a line.
+MARK=0
+mark() { MARK=$(grep -c "SPEECH OUTPUT:" "$log" 2>/dev/null); }
+said() {
+    grep "SPEECH OUTPUT:" "$log" 2>/dev/null | tail -n +$((MARK + 1)) |
+        sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*{.*$//"
+}
+# Waits (10 s at most) for an utterance since the mark that matches the extended regular
+# expression; fails with what was said.
+expect_said() {
+    for _ in $(seq 100); do
+        said | grep -Eq -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "$2: Orca did not say /$1/; it said: $(said | tr '\n' '|')"
+}
+# Waits until nothing new has been said for a second.
+quiet() {
+    local before now
+    before=$(grep -c "SPEECH OUTPUT:" "$log" 2>/dev/null)
+    for _ in $(seq 50); do
+        sleep 1
+        now=$(grep -c "SPEECH OUTPUT:" "$log" 2>/dev/null)
+        [ "$now" = "$before" ] && return 0
+        before=$now
+    done
+}
+# Presses KEY (xdotool's name) after a mark and waits for Orca to say what matches.
+press() {
+    quiet
+    mark
+    xdotool key "$1"
+    expect_said "$2" "$3"
+}
+
+expect_said "^Screen reader on\.$" "Orca's start"
+quiet
+
+# At start: the window and the control that has the focus.
+mark
+mkdir -p "$orca_home/vantick"
+start_vantick "$vantick" "$orca_home/vantick"
+expect_said "Vantick frame" "the window at start"
+expect_said "^START push button" "the focus at start"
+
+# The stopwatch started and stopped from the keyboard: the button's new name is spoken.
+press space "^STOP" "Space on START"
+press space "^RESUME|^START" "Space on STOP"
+
+# Tab: each control by role and name.
+for step in "PAUSE push button" "count down" "count up"; do
+    press Tab "$step" "Tab to $step"
+done
+
+# A 3-second countdown: "Time is up!" spoken unprompted.
+press shift+Tab "count down" "back to count down"
+press space "selected" "count down chosen"
+press shift+Tab "seconds" "Shift+Tab to the seconds"
+quiet
+xdotool type 3
+for _ in 1 2 3 4; do xdotool key shift+Tab; sleep 0.3; done
+expect_said "^START" "back to START"
+press space "^STOP" "the countdown started"
+mark
+expect_said "Time is up!" "the countdown's end"
+MARK=0
+echo "said: $(said | tr '\n' '|')"
+
+echo "PASS"
