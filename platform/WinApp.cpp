@@ -11,6 +11,7 @@
 #include "Signals.h"
 #include "Wnd.h"
 #include "accessible/AccessibleFactory.h"
+#include "accessible/ReaderStatus.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void AfxConfigureToolkit() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     ScreenChanges::Follow();
+    ReaderStatus::Follow();
     QApplication::setApplicationName(QStringLiteral("Vantick"));
     QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
     InstallAccessibleFactory();

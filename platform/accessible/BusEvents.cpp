@@ -23,7 +23,9 @@ QString PathOf(QAccessibleInterface* iface) {
 // As Qt's bridge sends an object's property change, but with the new name as its data.
 bool SendName(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
-    QSpiAccessibleBridge* bridge = QSpiAccessibleBridge::instance();
+    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+    auto* bridge =
+        dynamic_cast<QSpiAccessibleBridge*>(platform ? platform->accessibility() : nullptr);
     if (!iface || !iface->isValid() || !bridge)
         return false;
     const QDBusConnection bus = bridge->dBusConnection();

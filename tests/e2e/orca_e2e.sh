@@ -109,7 +109,34 @@ expect_said "^START" "back to START"
 press space "^STOP" "the countdown started"
 mark
 expect_said "Time is up!" "the countdown's end"
+press Return "^START push button" "the box answered"
+
+# A reader started after the program: the status is off when it starts and on only later, as
+# a desktop sets it when the user turns the screen reader on.
+kill -TERM "$APP_PID"
+wait_for_exit "$APP_PID" "the first run"
+APP_PID=""
+a11y_status IsEnabled false >/dev/null
+a11y_status ScreenReaderEnabled false >/dev/null
+quiet
+mark
+start_vantick "$vantick" "$orca_home/vantick"
+sleep 2
+a11y_status IsEnabled true >/dev/null
+a11y_status ScreenReaderEnabled true >/dev/null
+sleep 1
+xdotool key Tab
+expect_said "^PAUSE push button" "Tab after the status came on"
+# And off again, as when the reader stops: the program goes quiet.
+quiet
+a11y_status IsEnabled false >/dev/null
+a11y_status ScreenReaderEnabled false >/dev/null
+sleep 1
+mark
+xdotool key Tab
+sleep 2
+said | grep -q "push button\|radio button" && fail "the status is off, and Orca still hears: $(said | tr '\n' '|')"
+
 MARK=0
 echo "said: $(said | tr '\n' '|')"
-
 echo "PASS"

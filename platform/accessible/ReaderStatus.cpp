@@ -1,0 +1,75 @@
+#include "ReaderStatus.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QVariantMap>
+#include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qobject_p_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qspiaccessiblebridge_p.h>
+#include <qpa/qplatformintegration.h>
+
+#include "ReaderStatusWatch.h"
+
+namespace ReaderStatus {
+namespace {
+
+QSpiAccessibleBridge* Bridge() {
+    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+    return dynamic_cast<QSpiAccessibleBridge*>(platform ? platform->accessibility() : nullptr);
+}
+
+// Qt's bridge hears the status from a connection object of its own, which it keeps no
+// reference to that we could reach but its signal's connection to the bridge.
+QObject* StatusReader(QSpiAccessibleBridge* bridge) {
+    QObjectPrivate::ConnectionData* data = QObjectPrivate::get(bridge)->connections.loadRelaxed();
+    for (QObjectPrivate::Connection* c = data ? data->senders : nullptr; c; c = c->next)
+        if (c->sender && qstrcmp(c->sender->metaObject()->className(), "DBusConnection") == 0)
+            return c->sender;
+    return nullptr;
+}
+
+bool StatusFlag(const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.a11y.Status") << name;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 2000);
+    return !reply.arguments().isEmpty() &&
+           reply.arguments().first().value<QDBusVariant>().variant().toBool();
+}
+
+}  // namespace
+
+StatusWatch::StatusWatch(QObject* parent) : QObject(parent) {
+    QDBusConnection::sessionBus().connect(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+        this, SLOT(Changed(QString, QVariantMap, QStringList)));
+}
+
+void StatusWatch::Changed(const QString& interface, const QVariantMap&, const QStringList&) {
+    QSpiAccessibleBridge* bridge = Bridge();
+    if (interface != QLatin1String("org.a11y.Status") || !bridge)
+        return;
+    // The bridge's own look connects to the accessibility bus where it has not yet, and turns
+    // the bridge off with the status. Where it has connected, it may already think the status
+    // on (the bus's address on X11's root window is taken as such before the bridge listens)
+    // and then does not turn it on.
+    if (QObject* reader = StatusReader(bridge))
+        QMetaObject::invokeMethod(reader, "serviceRegistered");
+    const bool on = StatusFlag(QStringLiteral("IsEnabled")) ||
+                    StatusFlag(QStringLiteral("ScreenReaderEnabled"));
+    if (on && bridge->dBusConnection().isConnected() && !bridge->isActive())
+        bridge->enabledChanged(true);
+}
+
+void Follow() {
+    static StatusWatch* watch = nullptr;
+    if (!watch && Bridge() && QDBusConnection::sessionBus().isConnected())
+        watch = new StatusWatch(qApp);
+}
+
+}  // namespace ReaderStatus
