@@ -46,8 +46,16 @@ bool EditAccessible::IsReadOnly() const {
     return true;
 }
 
+// A text only to read, never reached by Tab, is a dialog's text: Orca reads a dialog's
+// labels when it opens, and passes over its text boxes.
+QAccessible::Role EditAccessible::role() const {
+    if (Multi(widget()) && IsReadOnly() && !(widget()->focusPolicy() & Qt::TabFocus))
+        return QAccessible::StaticText;
+    return QAccessibleWidget::role();
+}
+
 QString EditAccessible::text(QAccessible::Text t) const {
-    if (t == QAccessible::Value)
+    if (t == QAccessible::Value || (t == QAccessible::Name && role() == QAccessible::StaticText))
         return Content();
     QString s = QAccessibleWidget::text(t);
     // No label beside it: the window it stands in names it.

@@ -13,6 +13,7 @@ class EditAccessible : public QAccessibleWidget,
 public:
     explicit EditAccessible(QWidget* edit);
 
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
     QAccessible::State state() const override;

@@ -106,10 +106,11 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->Text().toStdString(), text);
         EXPECT_EQ(edit->geometry(), QRect(11, 11, 310, 142));
-        // A reader gets the whole text, read-only, and cannot change it either.
+        // A reader gets the whole text, read-only, and cannot change it either; as the
+        // dialog's text, a label, it is read when the dialog opens.
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(edit);
-        EXPECT_EQ(read->role(), QAccessible::EditableText);
-        EXPECT_EQ(read->text(QAccessible::Name), "Help") << "named by its window";
+        EXPECT_EQ(read->role(), QAccessible::StaticText);
+        EXPECT_EQ(read->text(QAccessible::Name), edit->toPlainText());
         EXPECT_TRUE(read->state().readOnly);
         EXPECT_FALSE(read->state().editable);
         EXPECT_EQ(read->textInterface()->text(0, -1), edit->toPlainText());

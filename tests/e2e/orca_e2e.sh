@@ -111,6 +111,10 @@ mark
 expect_said "Time is up!" "the countdown's end"
 press Return "^START push button" "the box answered"
 
+# The Introduction read when it opens.
+press F1 "Vantick - clock and timer" "F1's Introduction"
+press Return "^START push button" "the Introduction closed"
+
 # A reader started after the program: the status is off when it starts and on only later, as
 # a desktop sets it when the user turns the screen reader on.
 kill -TERM "$APP_PID"
