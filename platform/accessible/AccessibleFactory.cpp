@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "AccessibleEvents.h"
 #include "ButtonAccessible.h"
 #include "ContainerAccessible.h"
 #include "EditAccessible.h"
@@ -57,4 +58,5 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
 
 void InstallAccessibleFactory() {
     QAccessible::installFactory(Create);
+    AccessibleEvents::Install();
 }
