@@ -29,6 +29,7 @@ void SpinButton::SetBuddy(LineEdit* buddy, bool arrowKeys) {
     if (!buddy)
         return;
     buddy->SetSpin(this);
+    m_told = StepStart();
     // Typing moves the value a reader reads.
     connect(buddy, &QLineEdit::textChanged, this, &SpinButton::ValueMayHaveMoved);
     if (arrowKeys)

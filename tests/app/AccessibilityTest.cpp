@@ -580,6 +580,7 @@ TEST_F(AccessibilityTest, AValueSetStepsTheSpinButtonAsTheArrowsDo) {
                         {"12", "12"}, {0, "0"},   {QVariant(4.0), "4"}};
     Click(IDC_COUNT_DOWN);
     QAccessibleValueInterface* seconds = Control(IDC_SECONDS)->valueInterface();
+    ASSERT_NE(seconds, nullptr) << "the edit is the spin button";
     for (const Row& r : rows) {
         SCOPED_TRACE(Str(r.value.toString()));
         seconds->setCurrentValue(r.value);
