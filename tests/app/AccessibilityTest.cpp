@@ -327,11 +327,14 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
     // call until closed.
     Control(IDC_START)->actionInterface()->doAction(press);
     EXPECT_EQ(dlg.m_bRunning, 0) << "not within the reader's call";
+    auto* start = qobject_cast<QAbstractButton*>(Widget(IDC_START));
+    EXPECT_TRUE(start->isDown()) << "held down as a click holds it";
     Control(IDC_SECONDS)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(Text(IDC_SECONDS), "6") << "not within the reader's call";
     Settle();
+    EXPECT_FALSE(start->isDown());
     EXPECT_EQ(Text(IDC_SECONDS), "7");
     EXPECT_EQ(dlg.m_bRunning, 1);
     EXPECT_EQ(Text(IDC_START), "STOP");
@@ -553,6 +556,15 @@ TEST_F(AccessibilityTest, AnActionRefusedWhereABoxOpenedBeforeItLanded) {
         if (dlg.m_bRunning)
             Click(IDC_START);
     }
+
+    // Nor where the button was hidden meanwhile; it is let go of.
+    auto* start = qobject_cast<QAbstractButton*>(Widget(IDC_START));
+    Control(IDC_START)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    start->hide();
+    Settle();
+    start->show();
+    EXPECT_EQ(Text(IDC_START), "START");
+    EXPECT_FALSE(start->isDown());
 
     // The press's own box holds off a toggle asked just after the press.
     Click(IDC_COUNT_UP);
