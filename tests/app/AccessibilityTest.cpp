@@ -163,7 +163,9 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
         EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(edit), arrows);
         // Where the arrows are drawn is the spin button's too.
         QWidget* spin = Widget(arrowsId);
-        EXPECT_TRUE(edit->rect().contains(QRect(spin->mapToGlobal(QPoint(0, 0)), spin->size())));
+        const QWidget* line = Widget(id);
+        EXPECT_EQ(edit->rect(), QRect(line->mapToGlobal(QPoint(0, 0)), line->size())
+                                    .united(QRect(spin->mapToGlobal(QPoint(0, 0)), spin->size())));
     }
     int spinButtons = 0;
     Walk(Window(), [&](QAccessibleInterface* i) {
@@ -317,7 +319,15 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
     Act(IDC_SECONDS, QAccessibleActionInterface::decreaseAction());
     EXPECT_EQ(Control(IDC_SECONDS)->valueInterface()->currentValue().toInt(), 6);
 
+    // As a click does, a toggle takes the focus to the box; a press leaves it where it is.
+    Control(IDC_SECONDS)->actionInterface()->doAction(
+        QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(QApplication::focusWidget(), Widget(IDC_SECONDS));
+    Act(IDC_PAUSE, press);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(IDC_SECONDS));
+    Act(IDC_PAUSE, press);
     Act(IDC_HOUR, toggle);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(IDC_HOUR));
     EXPECT_EQ(dlg.m_bHour, 0) << "the box's handler read it";
     ASSERT_TRUE(Control(IDC_QUARTER)->state().disabled) << "its partner, disabled by it";
     Act(IDC_QUARTER, toggle);
