@@ -349,7 +349,9 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
     EXPECT_EQ(dlg.m_bRunning, 1);
     EXPECT_EQ(Text(IDC_START), "STOP");
 
-    // While running, what typing and the arrows get: the same box.
+    // While running, what typing and the arrows get: the same box. A text as it is changes
+    // nothing, and gets none.
+    SetTextAsReader(IDC_SECONDS, "7");
     fakes.boxes.Answer(IDOK);
     SetTextAsReader(IDC_SECONDS, "9");
     fakes.boxes.Answer(IDOK);
