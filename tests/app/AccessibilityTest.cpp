@@ -160,6 +160,7 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
         EXPECT_EQ(v->currentValue().toInt(), 0);
         EXPECT_EQ(v->minimumValue().toInt(), 0);
         EXPECT_EQ(v->maximumValue().toInt(), upper);
+        EXPECT_EQ(v->minimumStepSize().toInt(), 1) << "an arrow's step";
         EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(edit), arrows);
         // Where the arrows are drawn is the spin button's too.
         QWidget* spin = Widget(arrowsId);
