@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "AccessibleEvents.h"
 #include "BusEvents.h"
 #include "ButtonAccessible.h"
 #include "ContainerAccessible.h"
@@ -58,5 +59,7 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
 
 void InstallAccessibleFactory() {
     QAccessible::installFactory(Create);
+    // The layer's handler passes what it lets through on to the bus's.
     BusEvents::Install();
+    AccessibleEvents::Install();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QTimer>
 
 #include "InputGate.h"
 
@@ -34,13 +35,26 @@ QStringList ButtonAccessible::actionNames() const {
            QAccessibleWidget::actionNames();
 }
 
-// Deferred, as a click of the mouse is: a handler that opens a box runs after the reader's
-// request has been answered.
+// A click as the mouse gives it: down for a moment (as long as Qt's animateClick holds it),
+// then released on the button. It lands after the reader's request has been answered, since a
+// handler may open a box; whether the button takes input is asked again when it lands, so a
+// box that opened meanwhile (the countdown's end, or this button's own box) refuses it as it
+// refuses the mouse.
 void ButtonAccessible::doAction(const QString& action) {
     if (action != pressAction() && action != toggleAction()) {
         QAccessibleWidget::doAction(action);
         return;
     }
-    if (AcceptsInput(Button()))
-        Button()->animateClick();
+    QAbstractButton* button = Button();
+    if (!AcceptsInput(button))
+        return;
+    button->setDown(true);
+    QTimer::singleShot(100, button, [button] {
+        button->setDown(false);
+        if (!AcceptsInput(button))
+            return;
+        if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))
+            button->setFocus(Qt::OtherFocusReason);
+        button->click();
+    });
 }

@@ -3,6 +3,7 @@
 #include "platform/widgets/DialogFrame.h"
 #include "platform/widgets/GroupFrame.h"
 #include "platform/widgets/ReadoutLabel.h"
+#include "platform/widgets/SpinButton.h"
 
 ContainerAccessible::ContainerAccessible(QWidget* widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role) {}
@@ -26,6 +27,9 @@ QObjectList ContainerAccessible::Children() const {
             continue;
         if (const auto* group = qobject_cast<const GroupFrame*>(w);
             group && group->Title().isEmpty())
+            continue;
+        // Its buddy is the spin button; the arrows are the mouse's way to its actions.
+        if (const auto* spin = qobject_cast<const SpinButton*>(w); spin && spin->Buddy())
             continue;
         shown.push_back(child);
     }

@@ -1,11 +1,11 @@
 #include "EditAccessible.h"
 
-#include <QMetaObject>
 #include <QTextCursor>
 #include <algorithm>
 
 #include "InputGate.h"
 #include "platform/widgets/LineEdit.h"
+#include "platform/widgets/SpinButton.h"
 #include "platform/widgets/TextEdit.h"
 
 namespace {
@@ -22,7 +22,24 @@ TextEdit* Multi(QWidget* w) {
 EditAccessible::EditAccessible(QWidget* edit)
     : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
+SpinButton* EditAccessible::ValueSpin() const {
+    LineEdit* line = Line(widget());
+    return line ? line->Spin() : nullptr;
+}
+
+// A text only to read, never reached by Tab, is a dialog's text: Orca reads a dialog's
+// labels when it opens, and passes over its text boxes.
+QAccessible::Role EditAccessible::role() const {
+    if (ValueSpin())
+        return QAccessible::SpinBox;
+    if (Multi(widget()) && IsReadOnly() && !(widget()->focusPolicy() & Qt::TabFocus))
+        return QAccessible::StaticText;
+    return QAccessible::EditableText;
+}
+
 void* EditAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ValueInterface)
+        return ValueSpin() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface*>(this);
     if (type == QAccessible::EditableTextInterface)
@@ -46,14 +63,6 @@ bool EditAccessible::IsReadOnly() const {
     return true;
 }
 
-// A text only to read, never reached by Tab, is a dialog's text: Orca reads a dialog's
-// labels when it opens, and passes over its text boxes.
-QAccessible::Role EditAccessible::role() const {
-    if (Multi(widget()) && IsReadOnly() && !(widget()->focusPolicy() & Qt::TabFocus))
-        return QAccessible::StaticText;
-    return QAccessibleWidget::role();
-}
-
 QString EditAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value || (t == QAccessible::Name && role() == QAccessible::StaticText))
         return Content();
@@ -69,6 +78,25 @@ void EditAccessible::setText(QAccessible::Text t, const QString& text) {
         Write(text);
 }
 
+// The arrows belong to the spin button: a pointer on them finds it.
+QRect EditAccessible::rect() const {
+    const QRect edit = QAccessibleWidget::rect();
+    const SpinButton* spin = ValueSpin();
+    if (!spin || !spin->isVisible())
+        return edit;
+    return edit.united(QRect(spin->mapToGlobal(QPoint(0, 0)), spin->size()));
+}
+
+QStringList EditAccessible::actionNames() const {
+    return ValueSpin() ? ArrowActions() + QAccessibleWidget::actionNames()
+                       : QAccessibleWidget::actionNames();
+}
+
+void EditAccessible::doAction(const QString& action) {
+    if (!ValueSpin() || !DoArrowAction(action))
+        QAccessibleWidget::doAction(action);
+}
+
 QAccessible::State EditAccessible::state() const {
     QAccessible::State s = QAccessibleWidget::state();
     s.editable = !IsReadOnly();
@@ -79,17 +107,17 @@ QAccessible::State EditAccessible::state() const {
 }
 
 // Only single-line edits take text: the one multi-line edit, the Introduction's, is
-// read-only.
+// read-only. The text and its notification come after the reader's request is answered: the
+// notification's handler may open a box.
 void EditAccessible::Write(const QString& text) {
     LineEdit* line = Line(widget());
-    if (!line || line->isReadOnly() || !AcceptsInput(line) || text == line->text() ||
-        text.size() > line->maxLength())
+    if (!line)
         return;
-    line->setText(text);
-    // The notification comes after the reader's request is answered: its handler may open a
-    // box.
-    QMetaObject::invokeMethod(
-        line, [line] { emit line->updated(); }, Qt::QueuedConnection);
+    ActLater(line, [line, text] {
+        if (line->isReadOnly() || text == line->text() || text.size() > line->maxLength())
+            return;
+        line->SetTextNotify(text);
+    });
 }
 
 void EditAccessible::deleteText(int start, int end) {

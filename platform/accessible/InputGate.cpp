@@ -1,5 +1,8 @@
 #include "InputGate.h"
 
+#include <QTimer>
+#include <utility>
+
 #include "platform/widgets/DialogFrame.h"
 
 bool AcceptsInput(const QWidget* widget) {
@@ -7,4 +10,13 @@ bool AcceptsInput(const QWidget* widget) {
         return false;
     const auto* frame = qobject_cast<const DialogFrame*>(widget->window());
     return !frame || !frame->IsInputBlocked();
+}
+
+void ActLater(QWidget* widget, std::function<void()> act, int delayMs) {
+    if (!AcceptsInput(widget))
+        return;
+    QTimer::singleShot(delayMs, widget, [widget, act = std::move(act)] {
+        if (AcceptsInput(widget))
+            act();
+    });
 }

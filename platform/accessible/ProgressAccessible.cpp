@@ -1,5 +1,7 @@
 #include "ProgressAccessible.h"
 
+#include <utility>
+
 #include "platform/widgets/SegmentedProgress.h"
 
 ProgressAccessible::ProgressAccessible(SegmentedProgress* bar)
@@ -15,9 +17,15 @@ QString ProgressAccessible::text(QAccessible::Text t) const {
     return QAccessibleWidget::text(t);
 }
 
+QStringList ProgressAccessible::actionNames() const {
+    m_actionsListed = true;
+    return {};
+}
+
 void* ProgressAccessible::interface_cast(QAccessible::InterfaceType type) {
+    const bool listed = std::exchange(m_actionsListed, false);
     if (type == QAccessible::ValueInterface)
-        return static_cast<QAccessibleValueInterface*>(this);
+        return listed ? nullptr : static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
-// An up-down control as assistive technology sees it: one spin button named as its buddy
-// edit is, with its position, range and the arrows' two actions, which step it as a click on
-// an arrow does. Private to platform/.
+// An up-down control without a buddy as assistive technology sees it: one spin button with
+// its position, range and the arrows' two actions. One with a buddy is no object of its own:
+// its buddy edit is the spin button (see EditAccessible). Private to platform/.
 
 #include <QAccessibleWidget>
 
+#include "SpinValue.h"
+
 class SpinButton;
 
-class SpinAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class SpinAccessible : public QAccessibleWidget, public SpinValue {
 public:
     explicit SpinAccessible(SpinButton* spin);
 
@@ -18,16 +20,9 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    QStringList actionNames() const override;
-    void doAction(const QString& action) override;
+    QStringList actionNames() const override { return ArrowActions(); }
+    void doAction(const QString& action) override { DoArrowAction(action); }
 
-    QVariant currentValue() const override;
-    // The position follows the arrows and the buddy's text only.
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override;
-    QVariant minimumValue() const override;
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    SpinButton* Spin() const;
+protected:
+    SpinButton* ValueSpin() const override;
 };

@@ -26,7 +26,13 @@ void SpinButton::resizeEvent(QResizeEvent*) {
 
 void SpinButton::SetBuddy(LineEdit* buddy, bool arrowKeys) {
     m_buddy = buddy;
-    if (buddy && arrowKeys)
+    if (!buddy)
+        return;
+    buddy->SetSpin(this);
+    m_told = StepStart();
+    // Typing moves the value a reader reads.
+    connect(buddy, &QLineEdit::textChanged, this, &SpinButton::ValueMayHaveMoved);
+    if (arrowKeys)
         buddy->installEventFilter(this);
 }
 
@@ -37,39 +43,53 @@ int SpinButton::Clamp(int v) const {
 void SpinButton::SetRange(int lower, int upper) {
     m_lower = lower;
     m_upper = upper;
+    ValueMayHaveMoved();
 }
 
 int SpinButton::SetPos(int pos) {
     const int old = m_pos;
     m_pos = Clamp(pos);
-    PositionChanged(old);
     WriteBuddy();
+    ValueMayHaveMoved();
     return old;
 }
 
-void SpinButton::PositionChanged(int old) {
-    if (m_pos == old || !AccessibleEvents::Listening())
+// A user may have typed into the buddy: a whole number in range is the position, an empty
+// buddy is 0, anything else leaves the position as it was.
+int SpinButton::StepStart() const {
+    if (!m_buddy)
+        return m_pos;
+    const QString text = m_buddy->text().trimmed();
+    bool ok = text.isEmpty();
+    const int typed = ok ? 0 : text.toInt(&ok);
+    return ok && Clamp(typed) == typed ? typed : m_pos;
+}
+
+void SpinButton::ValueMayHaveMoved() {
+    const int now = StepStart();
+    if (now == m_told)
         return;
-    QAccessibleValueChangeEvent event(this, m_pos);
+    m_told = now;
+    if (!AccessibleEvents::Listening())
+        return;
+    // The buddy is the spin button a reader knows.
+    QAccessibleValueChangeEvent event(m_buddy ? static_cast<QWidget*>(m_buddy) : this, now);
     AccessibleEvents::Send(event);
 }
 
 void SpinButton::Step(int delta) {
-    // A user may have typed into the buddy: a whole number in range is the position, an
-    // empty buddy is 0, anything else leaves the position as it was.
-    const int old = m_pos;
-    if (m_buddy) {
-        const QString text = m_buddy->text().trimmed();
-        bool ok = text.isEmpty();
-        const int typed = ok ? 0 : text.toInt(&ok);
-        if (ok && Clamp(typed) == typed)
-            m_pos = typed;
-    }
-    m_pos = Clamp(m_pos + delta);
-    PositionChanged(old);
-    if (m_buddy && m_buddy->text() == QString::number(m_pos))
-        return;
-    WriteBuddy();
+    MoveTo(Clamp(StepStart() + delta));
+}
+
+void SpinButton::StepTo(int pos) {
+    MoveTo(Clamp(pos));
+}
+
+void SpinButton::MoveTo(int pos) {
+    m_pos = pos;
+    if (!m_buddy || m_buddy->text() != QString::number(m_pos))
+        WriteBuddy();
+    ValueMayHaveMoved();
 }
 
 void SpinButton::WriteBuddy() {

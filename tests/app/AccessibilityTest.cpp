@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <functional>
 
 #include "platform/widgets/SegmentedProgress.h"
@@ -105,12 +106,9 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
     const Row rows[] = {
         {IDC_START, QAccessible::PushButton, "START", nullptr, -1, true},
         {IDC_PAUSE, QAccessible::PushButton, "PAUSE", nullptr, -1, true},
-        {IDC_HOURS, QAccessible::EditableText, "hours", "0", -1, false},
-        {IDC_MINUTES, QAccessible::EditableText, "minutes", "0", -1, false},
-        {IDC_SECONDS, QAccessible::EditableText, "seconds", "0", -1, false},
-        {IDC_SPIN_HOURS, QAccessible::SpinBox, "hours", "0", -1, true},
-        {IDC_SPIN_MINUTES, QAccessible::SpinBox, "minutes", "0", -1, true},
-        {IDC_SPIN_SECONDS, QAccessible::SpinBox, "seconds", "0", -1, true},
+        {IDC_HOURS, QAccessible::SpinBox, "hours", "0", -1, false},
+        {IDC_MINUTES, QAccessible::SpinBox, "minutes", "0", -1, false},
+        {IDC_SECONDS, QAccessible::SpinBox, "seconds", "0", -1, false},
         {IDC_COUNT_DOWN, QAccessible::RadioButton, "count down", nullptr, 0, true},
         {IDC_COUNT_UP, QAccessible::RadioButton, "count up", nullptr, 1, true},
         {IDC_HOUR, QAccessible::CheckBox, "hour", nullptr, 1, true},
@@ -135,26 +133,47 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameStateAndValue) {
         EXPECT_EQ(!i->state().disabled, r.enabled);
     }
 
-    // Each edit is labelled by the label beside it; its spin button is named the same.
-    for (int id : {IDC_HOURS, IDC_MINUTES, IDC_SECONDS}) {
-        const QAccessible::State s = Control(id)->state();
-        EXPECT_TRUE(s.editable && !s.readOnly && s.selectableText && !s.multiLine) << id;
-        const auto labels = Control(id)->relations(QAccessible::Label);
-        ASSERT_EQ(labels.size(), 1) << id;
+    // Each edit is labelled by the label beside it, and is with its up-down control one spin
+    // button, as a toolkit's spin box is: the value and the arrows' actions are the edit's.
+    // What the bridge offers is the actions it finds and an Increase and a Decrease for any
+    // value.
+    const QStringList arrows{QAccessibleActionInterface::increaseAction(),
+                             QAccessibleActionInterface::decreaseAction()};
+    struct Spin {
+        int edit, arrows, upper;
+    };
+    for (auto [id, arrowsId, upper] : {Spin{IDC_HOURS, IDC_SPIN_HOURS, 99},
+                                       Spin{IDC_MINUTES, IDC_SPIN_MINUTES, 59},
+                                       Spin{IDC_SECONDS, IDC_SPIN_SECONDS, 59}}) {
+        SCOPED_TRACE(id);
+        QAccessibleInterface* edit = Control(id);
+        const QAccessible::State s = edit->state();
+        EXPECT_TRUE(s.editable && !s.readOnly && s.selectableText && !s.multiLine);
+        const auto labels = edit->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels[0].first->role(), QAccessible::StaticText);
-        EXPECT_EQ(NameOf(labels[0].first), NameOf(Control(id)));
-    }
-    for (auto [id, upper] :
-         {std::pair{IDC_SPIN_HOURS, 99}, {IDC_SPIN_MINUTES, 59}, {IDC_SPIN_SECONDS, 59}}) {
-        QAccessibleValueInterface* v = Control(id)->valueInterface();
+        EXPECT_EQ(NameOf(labels[0].first), NameOf(edit));
+        ASSERT_NE(edit->textInterface(), nullptr);
+        EXPECT_EQ(Str(edit->textInterface()->text(0, -1)), "0");
+        QAccessibleValueInterface* v = edit->valueInterface();
         ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->currentValue().toInt(), 0);
         EXPECT_EQ(v->minimumValue().toInt(), 0);
         EXPECT_EQ(v->maximumValue().toInt(), upper);
-        EXPECT_EQ(Control(id)->childCount(), 0) << "one spin button, not two arrows";
-        EXPECT_EQ(Control(id)->actionInterface()->actionNames(),
-                  (QStringList{QAccessibleActionInterface::increaseAction(),
-                               QAccessibleActionInterface::decreaseAction()}));
+        EXPECT_EQ(v->minimumStepSize().toInt(), 1) << "an arrow's step";
+        EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(edit), arrows);
+        // Where the arrows are drawn is the spin button's too.
+        QWidget* spin = Widget(arrowsId);
+        const QWidget* line = Widget(id);
+        EXPECT_EQ(edit->rect(), QRect(line->mapToGlobal(QPoint(0, 0)), line->size())
+                                    .united(QRect(spin->mapToGlobal(QPoint(0, 0)), spin->size())));
     }
+    int spinButtons = 0;
+    Walk(Window(), [&](QAccessibleInterface* i) {
+        spinButtons += i->role() == QAccessible::SpinBox;
+        EXPECT_EQ(qobject_cast<SpinButton*>(i->object()), nullptr) << "the arrows are no object";
+    });
+    EXPECT_EQ(spinButtons, 3);
     QAccessibleValueInterface* bar = Control(IDC_PROGRESS)->valueInterface();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->minimumValue().toInt(), 0);
@@ -289,19 +308,27 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
 
     QAccessibleInterface* seconds = Control(IDC_SECONDS);
     seconds->editableTextInterface()->replaceText(0, 1, "7");
-    EXPECT_EQ(Str(seconds->text(QAccessible::Value)), "7");
-    EXPECT_EQ(dlg.m_nSeconds, 0u) << "the notification comes after the reader's call";
+    EXPECT_EQ(Str(seconds->text(QAccessible::Value)), "0") << "not within the reader's call";
     Settle();
+    EXPECT_EQ(Str(seconds->text(QAccessible::Value)), "7");
     EXPECT_EQ(dlg.m_nSeconds, 7u) << "the edit's notification ran the exchange";
     EXPECT_EQ(dlg.m_nTimerValue, 70);
 
-    Act(IDC_SPIN_MINUTES, QAccessibleActionInterface::increaseAction());
+    Act(IDC_MINUTES, QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(Text(IDC_MINUTES), "1");
     EXPECT_EQ(dlg.m_nTimerValue, 670);
-    Act(IDC_SPIN_SECONDS, QAccessibleActionInterface::decreaseAction());
-    EXPECT_EQ(Control(IDC_SPIN_SECONDS)->valueInterface()->currentValue().toInt(), 6);
+    Act(IDC_SECONDS, QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(Control(IDC_SECONDS)->valueInterface()->currentValue().toInt(), 6);
 
+    // As a click does, a toggle takes the focus to the box; a press leaves it where it is.
+    Control(IDC_SECONDS)->actionInterface()->doAction(
+        QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(QApplication::focusWidget(), Widget(IDC_SECONDS));
+    Act(IDC_PAUSE, press);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(IDC_SECONDS));
+    Act(IDC_PAUSE, press);
     Act(IDC_HOUR, toggle);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(IDC_HOUR));
     EXPECT_EQ(dlg.m_bHour, 0) << "the box's handler read it";
     ASSERT_TRUE(Control(IDC_QUARTER)->state().disabled) << "its partner, disabled by it";
     Act(IDC_QUARTER, toggle);
@@ -311,31 +338,40 @@ TEST_F(AccessibilityTest, ActionsGoThroughTheProgramAsInputDoes) {
     // call until closed.
     Control(IDC_START)->actionInterface()->doAction(press);
     EXPECT_EQ(dlg.m_bRunning, 0) << "not within the reader's call";
-    Control(IDC_SPIN_SECONDS)
+    auto* start = qobject_cast<QAbstractButton*>(Widget(IDC_START));
+    EXPECT_TRUE(start->isDown()) << "held down as a click holds it";
+    Control(IDC_SECONDS)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(Text(IDC_SECONDS), "6") << "not within the reader's call";
     Settle();
+    EXPECT_FALSE(start->isDown());
     EXPECT_EQ(Text(IDC_SECONDS), "7");
     EXPECT_EQ(dlg.m_bRunning, 1);
     EXPECT_EQ(Text(IDC_START), "STOP");
 
-    // While running, what typing and the arrows get: the same box.
+    // While running, what typing and the arrows get: the same box. A text as it is changes
+    // nothing, and gets none.
+    SetTextAsReader(IDC_SECONDS, "7");
     fakes.boxes.Answer(IDOK);
     SetTextAsReader(IDC_SECONDS, "9");
     fakes.boxes.Answer(IDOK);
-    Act(IDC_SPIN_SECONDS, QAccessibleActionInterface::increaseAction());
+    Act(IDC_SECONDS, QAccessibleActionInterface::increaseAction());
+    fakes.boxes.Answer(IDOK);
+    Control(IDC_SECONDS)->valueInterface()->setCurrentValue(3);
+    Settle();
     fakes.boxes.Answer(IDOK);
     Act(IDC_COUNT_UP, toggle);
-    EXPECT_EQ(ShownBoxes(), (std::vector<std::string>{"Timer is running", "Timer is running",
-                                                      "Timer is running!\n Stop Timer first"}));
+    EXPECT_EQ(ShownBoxes(),
+              (std::vector<std::string>{"Timer is running", "Timer is running", "Timer is running",
+                                        "Timer is running!\n Stop Timer first"}));
     EXPECT_EQ(Radios(), "10") << "the refusal put the radios back";
 
     // A window held by a box takes no action, as it takes no click.
     fakes.boxes.Answer(IDOK, [&] {
         Act(IDC_PAUSE, press);
         EXPECT_EQ(dlg.m_bPaused, 0);
-        Act(IDC_SPIN_HOURS, QAccessibleActionInterface::increaseAction());
+        Act(IDC_HOURS, QAccessibleActionInterface::increaseAction());
         EXPECT_EQ(Text(IDC_HOURS), "0");
     });
     dlg.MessageBox("held", "Error", MB_ICONERROR);
@@ -461,7 +497,7 @@ TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     Click(IDC_START);  // stop
     SetCountdown("0", "0", "3");
     QObject* bar = Widget(IDC_PROGRESS);
-    QObject* spin = Widget(IDC_SPIN_SECONDS);
+    QObject* spin = Widget(IDC_SECONDS);  // the edit: the spin button a reader knows
     events.clear();
     TestAccess::RecordAccessibleEvents(record);
     const auto shown = [this] {
@@ -482,7 +518,182 @@ TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     TestAccess::RecordAccessibleEvents(nullptr);
     EXPECT_GT(lit.size(), 3u);
     EXPECT_EQ(told(bar), lit);
-    EXPECT_EQ(told(spin), std::vector<std::string>{"4"});
+    EXPECT_EQ(told(spin), (std::vector<std::string>{"4", "3>4"})) << "its value, and Qt's text";
+}
+
+// A reader's action lands after the request is answered. A box that opens meanwhile (the
+// countdown's end, or a box of the action before) holds the window as it holds the mouse:
+// the action is refused when it would land, not only when it is asked, and is not kept for
+// after the box.
+TEST_F(AccessibilityTest, AnActionRefusedWhereABoxOpenedBeforeItLanded) {
+    struct Row {
+        const char* what;
+        int id;
+        std::function<void(QAccessibleInterface*)> ask;
+    };
+    const auto doing = [](QString action) {
+        return [action](QAccessibleInterface* i) { i->actionInterface()->doAction(action); };
+    };
+    const Row rows[] = {
+        {"Press", IDC_START, doing(QAccessibleActionInterface::pressAction())},
+        {"Toggle", IDC_CONTINUOUS, doing(QAccessibleActionInterface::toggleAction())},
+        {"Increase", IDC_SECONDS, doing(QAccessibleActionInterface::increaseAction())},
+        {"Decrease", IDC_SECONDS, doing(QAccessibleActionInterface::decreaseAction())},
+        {"a value set", IDC_SECONDS,
+         [](QAccessibleInterface* i) { i->valueInterface()->setCurrentValue(9); }},
+        {"a text written", IDC_SECONDS,
+         [](QAccessibleInterface* i) { i->editableTextInterface()->replaceText(0, -1, "8"); }},
+    };
+    SetCountdown("0", "0", "5");
+    const auto state = [this] {
+        return Text(IDC_START) + " " + Text(IDC_SECONDS) + " " +
+               std::to_string(dlg.m_btnContinuous.GetCheck()) + " " +
+               std::to_string(dlg.m_nTimerValue);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string before = state();
+        r.ask(Control(r.id));
+        fakes.boxes.Answer(IDOK, [&] {
+            Settle();
+            EXPECT_EQ(state(), before) << "refused while the box is open";
+        });
+        dlg.MessageBox("held", "Error", MB_ICONERROR);
+        Settle();
+        EXPECT_EQ(state(), before) << "and not done after it";
+
+        // Asked with no box on the way, it lands.
+        r.ask(Control(r.id));
+        Settle();
+        EXPECT_NE(state(), before);
+        if (dlg.m_bRunning)
+            Click(IDC_START);
+    }
+
+    // Nor where the button was hidden meanwhile; it is let go of.
+    auto* start = qobject_cast<QAbstractButton*>(Widget(IDC_START));
+    Control(IDC_START)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    start->hide();
+    Settle();
+    start->show();
+    EXPECT_EQ(Text(IDC_START), "START");
+    EXPECT_FALSE(start->isDown());
+
+    // The press's own box holds off a toggle asked just after the press.
+    Click(IDC_COUNT_UP);
+    Click(IDC_COUNT_DOWN);
+    SetCountdown("0", "0", "0");
+    const int continuous = dlg.m_btnContinuous.GetCheck();
+    fakes.boxes.Answer(IDOK, [&] { Settle(); });
+    Control(IDC_START)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Control(IDC_CONTINUOUS)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    Settle();
+    ASSERT_EQ(fakes.boxes.shown.back().text, "Set a time first");
+    EXPECT_EQ(dlg.m_btnContinuous.GetCheck(), continuous);
+}
+
+// A value a reader sets is what the arrows would reach: the edit is written and notifies as
+// a click on an arrow makes it, with the arrows' refusals.
+TEST_F(AccessibilityTest, AValueSetStepsTheSpinButtonAsTheArrowsDo) {
+    struct Row {
+        QVariant value;
+        const char* reads;  // the edit afterwards
+    };
+    const Row rows[] = {{7, "7"},   {59, "59"}, {60, "59"}, {-1, "59"}, {QVariant(3.5), "59"},
+                        {"12", "12"}, {0, "0"},   {QVariant(4.0), "4"}};
+    Click(IDC_COUNT_DOWN);
+    QAccessibleValueInterface* seconds = Control(IDC_SECONDS)->valueInterface();
+    ASSERT_NE(seconds, nullptr) << "the edit is the spin button";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(Str(r.value.toString()));
+        seconds->setCurrentValue(r.value);
+        Settle();
+        EXPECT_EQ(Text(IDC_SECONDS), r.reads);
+        EXPECT_EQ(seconds->currentValue().toInt(), std::stoi(r.reads));
+        EXPECT_EQ(dlg.m_nSeconds, unsigned(std::stoi(r.reads))) << "the dialog heard it";
+        EXPECT_EQ(static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN_SECONDS))->GetPos(),
+                  std::stoi(r.reads))
+            << "the arrows' position";
+    }
+    EXPECT_EQ(dlg.m_nTimerValue, 40);
+
+    // Typed, the number is the value a step starts from, as for the arrows.
+    Type(IDC_SECONDS, "21");
+    EXPECT_EQ(seconds->currentValue().toInt(), 21);
+    ClickSpin(IDC_SPIN_SECONDS, false);
+    EXPECT_EQ(seconds->currentValue().toInt(), 20);
+
+    // The arrows' box while running, and their refusal under a box.
+    Click(IDC_START);
+    fakes.boxes.Answer(IDOK);
+    seconds->setCurrentValue(30);
+    Settle();
+    fakes.boxes.Answer(IDOK);
+    ClickSpin(IDC_SPIN_SECONDS, true);
+    EXPECT_EQ(ShownBoxes(), (std::vector<std::string>{"Timer is running", "Timer is running"}));
+    Click(IDC_START);
+}
+
+// The progress bar offers no action: only the program moves it. Qt's bridge adds an
+// Increase and a Decrease to whatever has a value; what the bridge offers is read here.
+TEST_F(AccessibilityTest, TheProgressBarOffersNoAction) {
+    QAccessibleInterface* bar = Control(IDC_PROGRESS);
+    auto* drawn = qobject_cast<SegmentedProgress*>(Widget(IDC_PROGRESS));
+    drawn->SetRange(0, 900);
+    drawn->SetPos(450);
+    const int lit = bar->valueInterface()->currentValue().toInt();
+    ASSERT_GT(lit, 0);
+    EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(bar), QStringList{});
+    for (const QString& action : {QAccessibleActionInterface::increaseAction(),
+                                  QAccessibleActionInterface::decreaseAction()})
+        EXPECT_FALSE(QAccessibleBridgeUtils::performEffectiveAction(bar, action));
+    ASSERT_NE(bar->valueInterface(), nullptr) << "its value is still read";
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), lit);
+    EXPECT_EQ(drawn->Pos(), 450);
+}
+
+// What a reader hears of an edit's selection: the focus first; then only changes the user
+// made or saw. Qt selects an edit's text on a Tab into it before it tells of the focus, and
+// deselects it on the way out; the spin writing its buddy anew takes the selection with the
+// old text.
+TEST_F(AccessibilityTest, TheFocusComesFirstAndOnlySelectionsThatChangedFollow) {
+    static std::vector<std::string>* seen = nullptr;
+    std::vector<std::string> events;
+    seen = &events;
+    const auto record = [](QAccessibleEvent* e) {
+        const auto* w = qobject_cast<const QWidget*>(e->object());
+        const QString name = w ? QAccessible::queryAccessibleInterface(e->object())
+                                     ->text(QAccessible::Name)
+                               : QString();
+        if (e->type() == QAccessible::Focus)
+            seen->push_back("focus " + Str(name));
+        else if (e->type() == QAccessible::TextSelectionChanged)
+            seen->push_back("selection " + Str(name));
+        else if (e->type() == QAccessible::TextCaretMoved)
+            seen->push_back("caret " + Str(name));
+        else if (e->type() == QAccessible::ValueChanged)
+            seen->push_back(
+                "value " + Str(name) + " " +
+                Str(static_cast<QAccessibleValueChangeEvent*>(e)->value().toString()));
+    };
+    Click(IDC_COUNT_DOWN);
+    auto* seconds = qobject_cast<QLineEdit*>(Widget(IDC_SECONDS));
+    TestAccess::RecordAccessibleEvents(record);
+    seconds->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Str(seconds->selectedText()), "0") << "Qt selected it";
+    QTest::keyClick(seconds, Qt::Key_Up);
+    QTest::keyClick(seconds, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(seconds, Qt::Key_4);
+    QTest::keyClick(seconds, Qt::Key_A, Qt::ControlModifier);
+    Widget(IDC_MINUTES)->setFocus(Qt::TabFocusReason);
+    TestAccess::RecordAccessibleEvents(nullptr);
+    EXPECT_FALSE(seconds->hasSelectedText()) << "Qt deselected it";
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "focus seconds", "value seconds 1", "selection seconds",
+                          "value seconds 4", "selection seconds", "caret seconds",
+                          "selection seconds", "focus minutes"}));
 }
 
 }  // namespace

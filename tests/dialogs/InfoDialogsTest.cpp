@@ -117,7 +117,14 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         read->editableTextInterface()->insertText(0, "xyz");
         EXPECT_EQ(edit->Text().toStdString(), text);
         EXPECT_TRUE(read->state().multiLine && read->state().selectableText);
-        // A reader's caret, selection and review move through the long text.
+        // A reader's caret, selection and review move through the long text, and are told.
+        static std::vector<QAccessible::Event>* told = nullptr;
+        std::vector<QAccessible::Event> events;
+        told = &events;
+        TestAccess::RecordAccessibleEvents([](QAccessibleEvent* e) {
+            if (qobject_cast<TextEdit*>(e->object()))
+                told->push_back(e->type());
+        });
         QAccessibleTextInterface* review = read->textInterface();
         review->setSelection(0, 4, 9);
         int start = -1, end = -1;
@@ -134,6 +141,12 @@ TEST(IntroDlgTest, ShowsTheWholeTextReadOnlyScrollingWithOkFocused) {
         EXPECT_EQ(review->offsetAtPoint(at.center()), late);
         review->setCursorPosition(0);
         EXPECT_EQ(edit->textCursor().position(), 0);
+        TestAccess::RecordAccessibleEvents(nullptr);
+        const auto count = [&](QAccessible::Event type) {
+            return std::count(events.begin(), events.end(), type);
+        };
+        EXPECT_GE(count(QAccessible::TextSelectionChanged), 1);
+        EXPECT_GE(count(QAccessible::TextCaretMoved), 1);
         edit->verticalScrollBar()->setValue(0);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program read as a screen reader reads it, over the desktop's accessibility bus:
 # out of the registry while the session's accessibility is off, then its window, controls and
-# their names, states, texts and values; a stopwatch started by START's action, the mode
-# switched by a mouse click, a countdown to "Time is up!" closed by OK's action. The reader
-# prints the tree it read.
+# their names, states, texts, values and actions (the edits as spin buttons, the progress bar
+# with none); a stopwatch started by START's action, the mode switched by a mouse click, Up
+# in the focused spin button told as its value, a value set, a countdown to "Time is up!"
+# closed by OK's action. The reader prints the tree it read.
 # Usage: a11y_e2e.sh VANTICK BUS_CONFIG
 . "$(dirname "$0")/lib.sh"
 vantick=$1 conf=$2

@@ -6,8 +6,9 @@ Usage: a11y_read.py absent SECONDS | appears SECONDS | dump | start | center NAM
 absent: Vantick stays out of the registry for SECONDS. appears: it comes within SECONDS.
 start: the tree at start, then a stopwatch run by START's action, stopped again.
 center: where a user clicks the object NAME (x y, screen pixels).
-countdown: after a click on "count down" and 2 typed into "seconds": the mode, the spin's
-actions, the run to "Time is up!" and its OK.
+countdown: after a click on "count down" and 2 typed into "seconds": the mode, the focused
+spin button, Up's value change on it, a value set, the spin's actions, the run to "Time is
+up!" and its OK.
 Environment: VANTICK_PID picks the process; WID (X window) lets the title be compared.
 """
 import datetime
@@ -18,7 +19,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 # A loaded machine answers slowly; the default of 0.8 s gives spurious errors.
 Atspi.set_timeout(5000, 15000)
@@ -27,13 +28,12 @@ TITLE = re.compile(r"^(\d\d:\d\d:\d\d - )?Vantick( - Countdown)?$")
 # What a screen reader announces: each must say what it is.
 MUST_BE_NAMED = {"push button", "radio button", "check box", "text", "spin button", "label",
                  "progress bar", "status bar", "panel"}
-CLICKABLE = {"push button", "radio button", "check box", "text"}
+CLICKABLE = {"push button", "radio button", "check box", "text", "spin button"}
 EXPECTED = [("push button", "START"), ("push button", "PAUSE"),
             ("radio button", "count down"), ("radio button", "count up"),
             ("check box", "hour"), ("check box", "quarter"), ("check box", "alarm"),
             ("check box", "continuous"),
             ("panel", "Time"), ("panel", "Timer"), ("panel", "Sound Signals"),
-            ("text", "hours"), ("text", "minutes"), ("text", "seconds"),
             ("spin button", "hours"), ("spin button", "minutes"), ("spin button", "seconds")]
 SPIN_MAXIMUM = {"hours": 99, "minutes": 59, "seconds": 59}
 
@@ -118,6 +118,13 @@ def actions(obj):
         return [a.getName(i) for i in range(a.nActions)]
     except NotImplementedError:
         return []
+
+
+def action_count(obj):
+    try:
+        return obj.queryAction().nActions
+    except NotImplementedError:
+        return 0
 
 
 def relations(obj):
@@ -260,25 +267,32 @@ def check_start(app):
     radios = every(app, "radio button")
     checked = [r.name for r in radios if "checked" in states(r)]
     check(checked == ["count up"], f"only 'count up' is checked at start: {checked}")
+    # An edit with its up-down control is one spin button, as a toolkit's spin box is.
     for name in SPIN_MAXIMUM:
-        edit = one(app, "text", name)
-        if edit is not None:
-            labels = [t for kind, targets in relations(edit) if kind == "labelled-by"
-                      for t in targets]
-            check(any(role(t) == "label" and t.name == name for t in labels),
-                  f"text {name!r} is labelled by label {name!r}")
-            off = not {"enabled", "sensitive"} & states(edit)
-            check(off, f"text {name!r} is disabled while counting up")
+        check(not every(app, "text", name), f"no text {name!r} beside the spin button")
         spin = one(app, "spin button", name)
-        if spin is not None:
-            v = value(spin)
-            check(v is not None and v[1:] == (0, SPIN_MAXIMUM[name]),
-                  f"spin button {name!r} has a value from 0 to {SPIN_MAXIMUM[name]}: {v}")
-            names = " ".join(actions(spin)).lower()
-            check("increase" in names and "decrease" in names,
-                  f"spin button {name!r} increases and decreases: {actions(spin)}")
+        if spin is None:
+            continue
+        labels = [t for kind, targets in relations(spin) if kind == "labelled-by"
+                  for t in targets]
+        check(any(role(t) == "label" and t.name == name for t in labels),
+              f"spin button {name!r} is labelled by label {name!r}")
+        off = not {"enabled", "sensitive"} & states(spin)
+        check(off, f"spin button {name!r} is disabled while counting up")
+        check({"editable", "focusable"} <= states(spin) and text(spin) == "0",
+              f"spin button {name!r} is an editable text reading '0': {text(spin)!r}")
+        v = value(spin)
+        check(v is not None and v[1:] == (0, SPIN_MAXIMUM[name]),
+              f"spin button {name!r} has a value from 0 to {SPIN_MAXIMUM[name]}: {v}")
+        names = [n.lower() for n in actions(spin)]
+        check(names == ["increase", "decrease"],
+              f"spin button {name!r} increases and decreases: {actions(spin)}")
     bars = every(app, "progress bar")
     check(len(bars) == 1 and value(bars[0]) is not None, "a progress bar with a value")
+    if bars:
+        # Qt's bridge gives anything with a value an Increase and a Decrease.
+        check(action_count(bars[0]) == 0,
+              f"the progress bar offers no action: {action_count(bars[0])} {actions(bars[0])}")
     check(len(every(app, "status bar")) == 1, "one status bar")
     status_reads(app, "Timer stopped", 3)
 
@@ -319,7 +333,9 @@ def center(app, name):
     for obj, _ in walk(app):
         if obj.name == name and role(obj) in CLICKABLE and "showing" in states(obj):
             e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            print(e.x + e.width // 2, e.y + e.height // 2)
+            # A spin button's arrows are at its right end.
+            across = e.width // 3 if role(obj) == "spin button" else e.width // 2
+            print(e.x + across, e.y + e.height // 2)
             return
     print(f"FAIL: nothing to click named {name!r}", file=sys.stderr)
     sys.exit(1)
@@ -335,6 +351,34 @@ def alerts(app):
     return every(app, "alert")
 
 
+def values_told(act, seconds=3):
+    """(role, name, focused, value) of each value change told while ACT runs."""
+    told = []
+
+    def heard(event):
+        try:
+            source = event.source
+            told.append((role(source), source.name, "focused" in states(source),
+                         source.queryValue().currentValue))
+        except Exception as e:  # an object gone, or one without a value
+            told.append(("?", repr(e), False, None))
+
+    kinds = ("object:property-change:accessible-value", "object:value-changed")
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(heard, kind)
+
+    def stop():
+        pyatspi.Registry.stop()
+        return False
+    # The program learns from the registry that someone listens before it is asked to act.
+    GLib.timeout_add(1000, lambda: act() and False)
+    GLib.timeout_add(int(seconds * 1000), stop)
+    pyatspi.Registry.start()
+    for kind in kinds:
+        pyatspi.Registry.deregisterEventListener(heard, kind)
+    return told
+
+
 def run_countdown(app):
     def mode_is_down():
         app.clearCache()
@@ -343,24 +387,33 @@ def run_countdown(app):
         return bool(down) and not up
     check(until(2, mode_is_down), "a click on 'count down' checks it and unchecks 'count up'")
     for name in SPIN_MAXIMUM:
-        edit = one(app, "text", name)
-        if edit is not None:
-            check({"enabled", "sensitive"} <= states(edit), f"text {name!r} is enabled")
+        spin = one(app, "spin button", name)
+        if spin is not None:
+            check({"enabled", "sensitive"} <= states(spin), f"spin button {name!r} is enabled")
     spin = one(app, "spin button", "seconds")
-    edit = one(app, "text", "seconds")
-    if spin is not None and edit is not None:
-        # From the 2 typed: one up and one down leave the same countdown.
-        for step, reads in (("increase", "3"), ("decrease", "2")):
+    if spin is not None:
+        def reads(wanted):
+            def probe():
+                spin.clearCache()
+                return text(spin) == wanted and value(spin)[0] == float(wanted)
+            return until(2, probe)
+        check("focused" in states(spin) and value(spin)[0] == 2,
+              f"the focus is on spin button 'seconds', valued 2: {describe(spin)}")
+        # Up in the focused spin button: its own value changes, and it says so.
+        told = values_told(lambda: subprocess.run(["xdotool", "key", "Up"]))
+        check(("spin button", "seconds", True, 3.0) in told,
+              f"Up tells the focused spin button's new value 3: {told}")
+        check(reads("3"), f"Up makes spin button 'seconds' 3: {text(spin)!r}")
+        spin.queryValue().currentValue = 2
+        check(reads("2"), f"a value of 2 set makes spin button 'seconds' 2: {text(spin)!r}")
+        # From the 2: one up and one down leave the same countdown.
+        for step, wanted in (("increase", "3"), ("decrease", "2")):
             names = [n.lower() for n in actions(spin)]
             index = next((i for i, n in enumerate(names) if step in n), None)
             if not check(index is not None, f"spin button 'seconds' has an action {step}"):
                 break
             spin.queryAction().doAction(index)
-
-            def edit_reads():
-                edit.clearCache()
-                return text(edit) == reads
-            check(until(2, edit_reads), f"{step} makes text 'seconds' {reads}: {text(edit)!r}")
+            check(reads(wanted), f"{step} makes spin button 'seconds' {wanted}: {text(spin)!r}")
     app.clearCache()
     start = one(app, "push button", "START")
     if start is None or not press(start, "START a countdown"):

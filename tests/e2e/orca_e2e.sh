@@ -101,8 +101,13 @@ done
 # A 3-second countdown: "Time is up!" spoken unprompted.
 press shift+Tab "count down" "back to count down"
 press space "selected" "count down chosen"
-press shift+Tab "seconds" "Shift+Tab to the seconds"
+press shift+Tab "^seconds 0 spin button" "Shift+Tab to the seconds"
+# Up and Down in the edit are told as its number.
+press Up "^1$" "Up from 0"
+press Up "^2$" "Up from 1"
+press Down "^1$" "Down from 2"
 quiet
+xdotool key ctrl+a
 xdotool type 3
 for _ in 1 2 3 4; do xdotool key shift+Tab; sleep 0.3; done
 expect_said "^START" "back to START"

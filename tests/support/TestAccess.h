@@ -101,10 +101,11 @@ struct TestAccess {
 
     static QMenuBar* MenuBar(const DialogFrame& frame) { return frame.m_menuBar; }
     // What the program drew with its client device contexts.
-    // Events for assistive technology are sent as if a reader listened, and recorded; null
-    // stops that.
+    // Events for assistive technology, Qt's own too, are sent as if a reader listened, and
+    // recorded as they would reach the bridge; null stops that. Qt sends them only while its
+    // bridge is active, and the headless platform's does nothing with them.
     static void RecordAccessibleEvents(void (*recorder)(QAccessibleEvent*)) {
-        AccessibleEvents::s_recorder = recorder;
+        AccessibleEvents::Record(recorder);
     }
     static const QImage& Surface(const ClientArea& area) { return area.m_surface; }
 };
