@@ -116,6 +116,18 @@ mark
 expect_said "Time is up!" "the countdown's end"
 press Return "^START push button" "the box answered"
 
+# The title, with the timer, on Orca+KP_Enter; the clock's readout by flat review, a line
+# up at a time (KP_Home: KP_7 with NumLock off) from the focus.
+press Insert+KP_Enter "Vantick" "Orca+KP_Enter"
+for _ in 1 2 3 4 5; do
+    quiet
+    mark
+    xdotool key KP_Home
+    sleep 1
+    said | grep -Eq "^[0-9]{2}:[0-9]{2}:[0-9]{2} " && break
+done
+expect_said "^[0-9]{2}:[0-9]{2}:[0-9]{2} Sound Signals" "flat review up to the clock"
+
 # The Introduction read when it opens.
 press F1 "Vantick - clock and timer" "F1's Introduction"
 press Return "^START push button" "the Introduction closed"
