@@ -91,7 +91,15 @@ expect_said "^START push button" "the focus at start"
 
 # The stopwatch started and stopped from the keyboard: the button's new name is spoken.
 press space "^STOP" "Space on START"
-press space "^RESUME|^START" "Space on STOP"
+press space "^START" "Space on STOP"
+press space "^STOP" "Space on START again"
+press Tab "^PAUSE push button" "Tab to PAUSE while it runs"
+press space "^RESUME" "Space on PAUSE"
+press space "^PAUSE" "Space on RESUME"
+press shift+Tab "^STOP push button" "back to STOP"
+press space "^START" "Space on STOP, stopped"
+press shift+Tab "^count up" "Shift+Tab from START"
+press Tab "^START push button" "Tab round to START"
 
 # Tab: each control by role and name.
 for step in "PAUSE push button" "count down" "count up"; do
