@@ -1,0 +1,277 @@
+// The main window from the keyboard alone: the menu bar gives the keys back, and a box or
+// dialog gives the focus back to the control that had it.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "platform/WinApp.h"
+#include "platform/widgets/DialogFrame.h"
+#include "tests/timer/TimerFixture.h"
+
+namespace {
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+const Key kAlt{Qt::Key_Alt, Qt::AltModifier};
+const Key kEscape{Qt::Key_Escape};
+
+// The control names the tests speak of.
+const std::pair<int, const char*> kNames[] = {
+    {IDC_START, "START"},           {IDC_PAUSE, "PAUSE"},
+    {IDC_HOURS, "hours"},           {IDC_MINUTES, "minutes"},
+    {IDC_SECONDS, "seconds"},       {IDC_COUNT_DOWN, "count down"},
+    {IDC_COUNT_UP, "count up"},     {IDC_HOUR, "hour"},
+    {IDC_QUARTER, "quarter"},       {IDC_ALARM, "alarm"},
+    {IDC_CONTINUOUS, "continuous"},
+};
+
+class KeysTest : public TimerFixture {
+protected:
+    void SetUp() override {
+        TimerFixture::SetUp();
+        // As in the program: its dialogs are the main window's.
+        AfxGetApp()->m_pMainWnd = &dlg;
+        Frame()->show();
+        Activate();
+    }
+    void TearDown() override { AfxGetApp()->m_pMainWnd = nullptr; }
+    QWidget* Frame() { return WidgetOf(dlg); }
+    QMenuBar* Bar() { return TestAccess::MenuBar(*qobject_cast<DialogFrame*>(Frame())); }
+    void Activate() {
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    }
+    // A key as the desktop delivers it: to the window that has the keyboard. On X11 a menu
+    // never takes the window's activation; the offscreen platform's menus do, and give it to
+    // nobody when they close, so the main window is made active again then.
+    void Press(Key k) {
+        QWindow* target = QGuiApplication::focusWindow();
+        if (!target) {
+            Activate();
+            target = QGuiApplication::focusWindow();
+        }
+        QTest::keyClick(target, k.key, k.modifiers);
+        if (!QGuiApplication::focusWindow() && !QApplication::activePopupWidget())
+            Activate();
+    }
+    void Keys(const std::vector<Key>& keys) {
+        for (Key k : keys) Press(k);
+    }
+    std::string NameOf(const QWidget* w) {
+        if (!w)
+            return "nothing";
+        if (w == Bar())
+            return "the menu bar";
+        for (auto [id, name] : kNames)
+            if (w == Widget(id))
+                return name;
+        if (auto* menu = qobject_cast<const QMenu*>(w))
+            return menu->title().remove('&').toStdString() + " menu";
+        return w->metaObject()->className();
+    }
+    // Where the keys go, what the bar highlights and which menu is open.
+    std::string Keyboard() {
+        const QAction* lit = Bar()->activeAction();
+        return NameOf(QApplication::focusWidget()) + ", lit " +
+               (lit ? lit->text().remove('&').toStdString() : "-") + ", open " +
+               NameOf(QApplication::activePopupWidget());
+    }
+    // Answers the window titled `title`, inside its modal loop, with a key once it is the active
+    // window; true once it has.
+    std::function<bool()> AnswerWhenActive(const char* title, Key answer) {
+        auto timer = std::make_shared<QTimer>();
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(timer.get(), &QTimer::timeout, [title, answer, answered] {
+            QWidget* window = QApplication::activeWindow();
+            if (*answered || !window || window->windowTitle() != title)
+                return;
+            *answered = true;
+            QTest::keyClick(window->windowHandle(), answer.key, answer.modifiers);
+        });
+        timer->start(10);
+        return [timer, answered] { return *answered; };
+    }
+    void CloseMenus() {
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+};
+
+// Alt highlights the bar; Escape closes an open menu and then leaves the bar, giving the keys
+// back to the control that had them; the bar's own keys (Return, Tab) are the bar's.
+TEST_F(KeysTest, EscapeLeavesTheMenuBarForTheControlThatHadTheKeys) {
+    struct Case {
+        int from;
+        std::vector<Key> keys;
+        const char* after;
+    };
+    const Key altP{Qt::Key_P, Qt::AltModifier};
+    const Key altH{Qt::Key_H, Qt::AltModifier};
+    const Case cases[] = {
+        {IDC_START, {kAlt}, "the menu bar, lit Program, open nothing"},
+        {IDC_START, {kAlt, kEscape}, "START, lit -, open nothing"},
+        {IDC_START, {kAlt, kEscape, kEscape}, "START, lit -, open nothing"},
+        {IDC_START, {kAlt, {Qt::Key_Space}}, "nothing, lit Program, open Program menu"},
+        {IDC_START, {kAlt, {Qt::Key_Return}}, "nothing, lit Program, open Program menu"},
+        {IDC_START, {kAlt, {Qt::Key_Tab}}, "the menu bar, lit Help, open nothing"},
+        {IDC_START, {kAlt, {Qt::Key_Tab}, kEscape}, "START, lit -, open nothing"},
+        {IDC_START, {altP}, "nothing, lit Program, open Program menu"},
+        {IDC_START, {altP, kEscape}, "the menu bar, lit Program, open nothing"},
+        {IDC_START, {altP, kEscape, kEscape}, "START, lit -, open nothing"},
+        {IDC_START, {altH, {Qt::Key_Left}, kEscape, kEscape}, "START, lit -, open nothing"},
+        {IDC_COUNT_UP, {kAlt, kEscape}, "count up, lit -, open nothing"},
+        {IDC_ALARM, {altH, kEscape, kEscape}, "alarm, lit -, open nothing"},
+    };
+    for (const Case& c : cases) {
+        Widget(c.from)->setFocus(Qt::OtherFocusReason);
+        Keys({kAlt, kAlt});  // the bar has been left once before
+        ASSERT_EQ(Keyboard(), NameOf(Widget(c.from)) + ", lit -, open nothing");
+        std::string keys;
+        for (Key k : c.keys) {
+            Press(k);
+            keys += QKeySequence(k.key | k.modifiers).toString().toStdString() + " ";
+        }
+        EXPECT_EQ(Keyboard(), c.after) << "from " << NameOf(Widget(c.from)) << ": " << keys;
+        CloseMenus();
+        Activate();
+    }
+}
+
+TEST_F(KeysTest, AfterAltEscapeEscapeSpaceActsOnTheControl) {
+    Widget(IDC_START)->setFocus(Qt::OtherFocusReason);
+    Keys({kAlt, kEscape, kEscape, {Qt::Key_Space}});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opens";
+    EXPECT_EQ(Captions(), "STOP/PAUSE") << "START started";
+    Keys({kAlt, kEscape, kEscape, {Qt::Key_Space}});
+    EXPECT_EQ(Captions(), "START/PAUSE") << "and stopped";
+}
+
+// However a box or dialog opened, the control that had the keys before the menu bar took them
+// has them again once it closes: Space acts on it, and the bar highlights nothing.
+TEST_F(KeysTest, ABoxOrDialogGivesTheFocusBackToTheControlThatHadIt) {
+    struct Case {
+        const char* how;
+        int from;
+        bool countdown;         // a one-second countdown started from the keyboard
+        std::vector<Key> keys;  // the last one opens the window
+        bool timeUp;            // or the countdown's end does, after the keys
+        const char* window;     // its title
+        Key answer;             // the key that closes it
+        const char* captionsAfterSpace;
+    };
+    const Case cases[] = {
+        {"F1 from a control",
+         IDC_START,
+         false,
+         {{Qt::Key_F1}},
+         false,
+         "Help",
+         {Qt::Key_Return},
+         "STOP/PAUSE"},
+        {"F1 from another control",
+         IDC_COUNT_UP,
+         false,
+         {{Qt::Key_F1}},
+         false,
+         "Help",
+         {Qt::Key_Return},
+         "START/PAUSE"},
+        {"Alt, Escape, Escape, F1",
+         IDC_START,
+         false,
+         {kAlt, kEscape, kEscape, {Qt::Key_F1}},
+         false,
+         "Help",
+         {Qt::Key_Return},
+         "STOP/PAUSE"},
+        {"F1 in the menu bar",
+         IDC_START,
+         false,
+         {kAlt, {Qt::Key_F1}},
+         false,
+         "Help",
+         {Qt::Key_Return},
+         "STOP/PAUSE"},
+        {"Help, Introduction",
+         IDC_START,
+         false,
+         {{Qt::Key_H, Qt::AltModifier}, {Qt::Key_I}},
+         false,
+         "Help",
+         {Qt::Key_Return},
+         "STOP/PAUSE"},
+        {"Help, About",
+         IDC_COUNT_UP,
+         false,
+         {{Qt::Key_H, Qt::AltModifier}, {Qt::Key_A}},
+         false,
+         "About",
+         {Qt::Key_Escape},
+         "START/PAUSE"},
+        {"Program, Exit answered No",
+         IDC_START,
+         false,
+         {{Qt::Key_P, Qt::AltModifier}, {Qt::Key_E}},
+         false,
+         "Exit",
+         {Qt::Key_N},
+         "STOP/PAUSE"},
+        {"Time is up! in the menu bar",
+         IDC_START,
+         true,
+         {kAlt},
+         true,
+         "Message",
+         {Qt::Key_Return},
+         nullptr},
+        {"Time is up! in an open menu",
+         IDC_START,
+         true,
+         {{Qt::Key_H, Qt::AltModifier}},
+         true,
+         "Message",
+         {Qt::Key_Return},
+         nullptr},
+    };
+    Services::SetMessageBoxes(nullptr);  // the real boxes, answered from the keyboard
+    for (const Case& c : cases) {
+        dlg.m_bRunning = 0;
+        dlg.m_btnStart.SetWindowText("START");
+        if (c.countdown) {
+            SetCountdown("0", "0", "1");
+            Widget(IDC_START)->setFocus(Qt::OtherFocusReason);
+            Press(Key{Qt::Key_Space});
+            ASSERT_EQ(Captions(), "STOP/PAUSE") << c.how;
+        } else if (Radios() != "01") {
+            Click(IDC_COUNT_UP);
+        }
+        Widget(c.from)->setFocus(Qt::OtherFocusReason);
+        const auto answered = AnswerWhenActive(c.window, c.answer);
+        Keys(c.keys);
+        if (c.timeUp)
+            Run(1100ms);
+        EXPECT_TRUE(answered()) << c.how << ": " << c.window << " did not open";
+        EXPECT_TRUE(PumpUntil([&] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::none_of(windows.begin(), windows.end(), [&](const QWidget* w) {
+                return w->isVisible() && w->windowTitle() == c.window;
+            });
+        })) << c.how
+            << ": " << c.window << " stays open";
+        EXPECT_TRUE(dlg.HasWindow()) << c.how;
+        Activate();
+        EXPECT_EQ(Keyboard(), NameOf(Widget(c.from)) + ", lit -, open nothing") << c.how;
+        if (!c.captionsAfterSpace)
+            continue;
+        Press(Key{Qt::Key_Space});
+        EXPECT_EQ(Captions(), c.captionsAfterSpace) << c.how;
+    }
+}
+
+}  // namespace
