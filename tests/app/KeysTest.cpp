@@ -1,5 +1,5 @@
-// The main window from the keyboard alone: the menu bar gives the keys back, and a box or
-// dialog gives the focus back to the control that had it.
+// The main window from the keyboard alone: the menu bar gives the keys back, a box or dialog
+// gives the focus back to the control that had it, and Tab reaches every control a user sets.
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -272,6 +272,94 @@ TEST_F(KeysTest, ABoxOrDialogGivesTheFocusBackToTheControlThatHadIt) {
         Press(Key{Qt::Key_Space});
         EXPECT_EQ(Captions(), c.captionsAfterSpace) << c.how;
     }
+}
+
+// The order Tab visits, from START, and Shift+Tab the other way; what is disabled is passed by.
+TEST_F(KeysTest, TabVisitsTheButtonsTheEditsTheRadiosAndTheSoundBoxes) {
+    struct Case {
+        bool countdown;
+        int hour, quarter, alarm, continuous;
+        bool back;
+        std::vector<int> order;
+    };
+    const std::vector<int> countUp = {IDC_START,    IDC_PAUSE,      IDC_COUNT_DOWN,
+                                      IDC_COUNT_UP, IDC_HOUR,       IDC_QUARTER,
+                                      IDC_ALARM,    IDC_CONTINUOUS, IDC_START};
+    const std::vector<int> countDown = {IDC_START,   IDC_PAUSE,      IDC_HOURS,      IDC_MINUTES,
+                                        IDC_SECONDS, IDC_COUNT_DOWN, IDC_COUNT_UP,   IDC_HOUR,
+                                        IDC_QUARTER, IDC_ALARM,      IDC_CONTINUOUS, IDC_START};
+    const Case cases[] = {
+        {false, 1, 0, 1, 0, false, countUp},
+        {false, 1, 0, 1, 0, true, {countUp.rbegin(), countUp.rend()}},
+        {true, 1, 0, 1, 0, false, countDown},
+        {true, 1, 0, 1, 0, true, {countDown.rbegin(), countDown.rend()}},
+        // "quarter" without "hour", and "alarm" under "continuous", are disabled.
+        {false,
+         0,
+         0,
+         1,
+         1,
+         false,
+         {IDC_START, IDC_PAUSE, IDC_COUNT_DOWN, IDC_COUNT_UP, IDC_HOUR, IDC_CONTINUOUS, IDC_START}},
+    };
+    for (const Case& c : cases) {
+        Click(c.countdown ? IDC_COUNT_DOWN : IDC_COUNT_UP);
+        dlg.m_bHour = c.hour;
+        dlg.m_bQuarter = c.quarter;
+        dlg.m_bAlarm = c.alarm;
+        dlg.m_bContinuous = c.continuous;
+        for (int id : {IDC_HOUR, IDC_QUARTER, IDC_ALARM, IDC_CONTINUOUS})
+            dlg.GetDlgItem(id)->EnableWindow(TRUE);
+        dlg.ApplySoundInterlocks();
+        dlg.UpdateData(FALSE);
+        Widget(IDC_START)->setFocus(Qt::OtherFocusReason);
+        std::vector<std::string> expected, visited;
+        for (int id : c.order) expected.push_back(NameOf(Widget(id)));
+        visited.push_back(NameOf(QApplication::focusWidget()));
+        for (std::size_t i = 1; i < c.order.size(); ++i) {
+            Press(Key{Qt::Key_Tab, c.back ? Qt::ShiftModifier : Qt::NoModifier});
+            visited.push_back(NameOf(QApplication::focusWidget()));
+        }
+        EXPECT_EQ(visited, expected)
+            << (c.countdown ? "count down" : "count up") << (c.back ? ", Shift+Tab" : ", Tab")
+            << ", boxes " << c.hour << c.quarter << c.alarm << c.continuous;
+    }
+}
+
+// A box reached with Tab shows that it has the focus, and Space toggles it as a click does:
+// its handler runs, with the interlock of its pair.
+TEST_F(KeysTest, SpaceTogglesTheSoundBoxTabReachedAsAClickDoes) {
+    // Check states and enabled states of hour, quarter, alarm, continuous: "1e" is checked
+    // and enabled, "0-" unchecked and disabled; then the members the handlers read.
+    auto boxes = [this] {
+        std::string s;
+        for (int id : {IDC_HOUR, IDC_QUARTER, IDC_ALARM, IDC_CONTINUOUS}) {
+            auto* box = static_cast<CButton*>(dlg.GetDlgItem(id));
+            s += std::to_string(box->GetCheck()) + (box->IsWindowEnabled() ? "e " : "- ");
+        }
+        return s + std::to_string(dlg.m_bHour) + std::to_string(dlg.m_bQuarter) +
+               std::to_string(dlg.m_bAlarm) + std::to_string(dlg.m_bContinuous);
+    };
+    const std::pair<int, const char*> presses[] = {
+        {IDC_QUARTER, "1- 1e 1e 0e 1110"},    {IDC_QUARTER, "1e 0e 1e 0e 1010"},
+        {IDC_HOUR, "0e 0- 1e 0e 0010"},       {IDC_HOUR, "1e 0e 1e 0e 1010"},
+        {IDC_CONTINUOUS, "1e 0e 1- 1e 1011"}, {IDC_CONTINUOUS, "1e 0e 1e 0e 1010"},
+        {IDC_ALARM, "1e 0e 0e 0- 1000"},      {IDC_ALARM, "1e 0e 1e 0e 1010"},
+    };
+    ASSERT_EQ(boxes(), "1e 0e 1e 0e 1010");
+    for (auto [id, after] : presses) {
+        QWidget* box = Widget(id);
+        Widget(IDC_START)->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = box->grab().toImage();
+        for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != box; ++tabs)
+            Press(Key{Qt::Key_Tab});
+        ASSERT_EQ(QApplication::focusWidget(), box) << NameOf(box) << " is never reached";
+        EXPECT_NE(box->grab().toImage(), unfocused) << NameOf(box) << " shows no focus";
+        Press(Key{Qt::Key_Space});
+        EXPECT_EQ(boxes(), after) << NameOf(box);
+        EXPECT_EQ(QApplication::focusWidget(), box) << NameOf(box);
+    }
+    EXPECT_TRUE(fakes.boxes.shown.empty());
 }
 
 }  // namespace
