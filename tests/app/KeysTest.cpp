@@ -130,7 +130,6 @@ TEST_F(KeysTest, EscapeLeavesTheMenuBarForTheControlThatHadTheKeys) {
     };
     for (const Case& c : cases) {
         Widget(c.from)->setFocus(Qt::OtherFocusReason);
-        Keys({kAlt, kAlt});  // the bar has been left once before
         ASSERT_EQ(Keyboard(), NameOf(Widget(c.from)) + ", lit -, open nothing");
         std::string keys;
         for (Key k : c.keys) {
