@@ -19,8 +19,22 @@ struct Key {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
-const Key kAlt{Qt::Key_Alt, Qt::AltModifier};
-const Key kEscape{Qt::Key_Escape};
+
+// Keys by the names QKeySequence reads ("Esc", "Alt+H"), between spaces; "Alt" alone is the
+// Alt key pressed and let go.
+std::vector<Key> KeysOf(const char* names) {
+    std::vector<Key> keys;
+    for (const QString& name : QString::fromUtf8(names).split(' ', Qt::SkipEmptyParts)) {
+        if (name == "Alt") {
+            keys.push_back({Qt::Key_Alt, Qt::AltModifier});
+            continue;
+        }
+        const QKeySequence sequence(name);
+        EXPECT_EQ(sequence.count(), 1) << name.toStdString();
+        keys.push_back({sequence[0].key(), sequence[0].keyboardModifiers()});
+    }
+    return keys;
+}
 
 // The control names the tests speak of.
 const std::pair<int, const char*> kNames[] = {
@@ -61,8 +75,8 @@ protected:
         if (!QGuiApplication::focusWindow() && !QApplication::activePopupWidget())
             Activate();
     }
-    void Keys(const std::vector<Key>& keys) {
-        for (Key k : keys) Press(k);
+    void Keys(const char* names) {
+        for (Key k : KeysOf(names)) Press(k);
     }
     std::string NameOf(const QWidget* w) {
         if (!w)
@@ -85,7 +99,8 @@ protected:
     }
     // Answers the window titled `title`, inside its modal loop, with a key once it is the active
     // window; true once it has.
-    std::function<bool()> AnswerWhenActive(const char* title, Key answer) {
+    std::function<bool()> AnswerWhenActive(const char* title, const char* key) {
+        const Key answer = KeysOf(key).front();
         auto timer = std::make_shared<QTimer>();
         auto answered = std::make_shared<bool>(false);
         QObject::connect(timer.get(), &QTimer::timeout, [title, answer, answered] {
@@ -108,35 +123,29 @@ protected:
 TEST_F(KeysTest, EscapeLeavesTheMenuBarForTheControlThatHadTheKeys) {
     struct Case {
         int from;
-        std::vector<Key> keys;
+        const char* keys;
         const char* after;
     };
-    const Key altP{Qt::Key_P, Qt::AltModifier};
-    const Key altH{Qt::Key_H, Qt::AltModifier};
     const Case cases[] = {
-        {IDC_START, {kAlt}, "the menu bar, lit Program, open nothing"},
-        {IDC_START, {kAlt, kEscape}, "START, lit -, open nothing"},
-        {IDC_START, {kAlt, kEscape, kEscape}, "START, lit -, open nothing"},
-        {IDC_START, {kAlt, {Qt::Key_Space}}, "nothing, lit Program, open Program menu"},
-        {IDC_START, {kAlt, {Qt::Key_Return}}, "nothing, lit Program, open Program menu"},
-        {IDC_START, {kAlt, {Qt::Key_Tab}}, "the menu bar, lit Help, open nothing"},
-        {IDC_START, {kAlt, {Qt::Key_Tab}, kEscape}, "START, lit -, open nothing"},
-        {IDC_START, {altP}, "nothing, lit Program, open Program menu"},
-        {IDC_START, {altP, kEscape}, "the menu bar, lit Program, open nothing"},
-        {IDC_START, {altP, kEscape, kEscape}, "START, lit -, open nothing"},
-        {IDC_START, {altH, {Qt::Key_Left}, kEscape, kEscape}, "START, lit -, open nothing"},
-        {IDC_COUNT_UP, {kAlt, kEscape}, "count up, lit -, open nothing"},
-        {IDC_ALARM, {altH, kEscape, kEscape}, "alarm, lit -, open nothing"},
+        {IDC_START, "Alt", "the menu bar, lit Program, open nothing"},
+        {IDC_START, "Alt Esc", "START, lit -, open nothing"},
+        {IDC_START, "Alt Esc Esc", "START, lit -, open nothing"},
+        {IDC_START, "Alt Space", "nothing, lit Program, open Program menu"},
+        {IDC_START, "Alt Return", "nothing, lit Program, open Program menu"},
+        {IDC_START, "Alt Tab", "the menu bar, lit Help, open nothing"},
+        {IDC_START, "Alt Tab Esc", "START, lit -, open nothing"},
+        {IDC_START, "Alt+P", "nothing, lit Program, open Program menu"},
+        {IDC_START, "Alt+P Esc", "the menu bar, lit Program, open nothing"},
+        {IDC_START, "Alt+P Esc Esc", "START, lit -, open nothing"},
+        {IDC_START, "Alt+H Left Esc Esc", "START, lit -, open nothing"},
+        {IDC_COUNT_UP, "Alt Esc", "count up, lit -, open nothing"},
+        {IDC_ALARM, "Alt+H Esc Esc", "alarm, lit -, open nothing"},
     };
     for (const Case& c : cases) {
         Widget(c.from)->setFocus(Qt::OtherFocusReason);
         ASSERT_EQ(Keyboard(), NameOf(Widget(c.from)) + ", lit -, open nothing");
-        std::string keys;
-        for (Key k : c.keys) {
-            Press(k);
-            keys += QKeySequence(k.key | k.modifiers).toString().toStdString() + " ";
-        }
-        EXPECT_EQ(Keyboard(), c.after) << "from " << NameOf(Widget(c.from)) << ": " << keys;
+        Keys(c.keys);
+        EXPECT_EQ(Keyboard(), c.after) << "from " << NameOf(Widget(c.from)) << ": " << c.keys;
         CloseMenus();
         Activate();
     }
@@ -144,10 +153,10 @@ TEST_F(KeysTest, EscapeLeavesTheMenuBarForTheControlThatHadTheKeys) {
 
 TEST_F(KeysTest, AfterAltEscapeEscapeSpaceActsOnTheControl) {
     Widget(IDC_START)->setFocus(Qt::OtherFocusReason);
-    Keys({kAlt, kEscape, kEscape, {Qt::Key_Space}});
+    Keys("Alt Esc Esc Space");
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opens";
     EXPECT_EQ(Captions(), "STOP/PAUSE") << "START started";
-    Keys({kAlt, kEscape, kEscape, {Qt::Key_Space}});
+    Keys("Alt Esc Esc Space");
     EXPECT_EQ(Captions(), "START/PAUSE") << "and stopped";
 }
 
@@ -157,95 +166,32 @@ TEST_F(KeysTest, ABoxOrDialogGivesTheFocusBackToTheControlThatHadIt) {
     struct Case {
         const char* how;
         int from;
-        bool countdown;         // a one-second countdown started from the keyboard
-        std::vector<Key> keys;  // the last one opens the window
-        bool timeUp;            // or the countdown's end does, after the keys
-        const char* window;     // its title
-        Key answer;             // the key that closes it
+        bool timeUp;         // a one-second countdown runs out after the keys
+        const char* keys;    // or the last of them opens the window
+        const char* window;  // its title
+        const char* answer;  // the key that closes it
         const char* captionsAfterSpace;
     };
     const Case cases[] = {
-        {"F1 from a control",
-         IDC_START,
-         false,
-         {{Qt::Key_F1}},
-         false,
-         "Help",
-         {Qt::Key_Return},
-         "STOP/PAUSE"},
-        {"F1 from another control",
-         IDC_COUNT_UP,
-         false,
-         {{Qt::Key_F1}},
-         false,
-         "Help",
-         {Qt::Key_Return},
-         "START/PAUSE"},
-        {"Alt, Escape, Escape, F1",
-         IDC_START,
-         false,
-         {kAlt, kEscape, kEscape, {Qt::Key_F1}},
-         false,
-         "Help",
-         {Qt::Key_Return},
-         "STOP/PAUSE"},
-        {"F1 in the menu bar",
-         IDC_START,
-         false,
-         {kAlt, {Qt::Key_F1}},
-         false,
-         "Help",
-         {Qt::Key_Return},
-         "STOP/PAUSE"},
-        {"Help, Introduction",
-         IDC_START,
-         false,
-         {{Qt::Key_H, Qt::AltModifier}, {Qt::Key_I}},
-         false,
-         "Help",
-         {Qt::Key_Return},
-         "STOP/PAUSE"},
-        {"Help, About",
-         IDC_COUNT_UP,
-         false,
-         {{Qt::Key_H, Qt::AltModifier}, {Qt::Key_A}},
-         false,
-         "About",
-         {Qt::Key_Escape},
-         "START/PAUSE"},
-        {"Program, Exit answered No",
-         IDC_START,
-         false,
-         {{Qt::Key_P, Qt::AltModifier}, {Qt::Key_E}},
-         false,
-         "Exit",
-         {Qt::Key_N},
-         "STOP/PAUSE"},
-        {"Time is up! in the menu bar",
-         IDC_START,
-         true,
-         {kAlt},
-         true,
-         "Message",
-         {Qt::Key_Return},
-         nullptr},
-        {"Time is up! in an open menu",
-         IDC_START,
-         true,
-         {{Qt::Key_H, Qt::AltModifier}},
-         true,
-         "Message",
-         {Qt::Key_Return},
-         nullptr},
+        {"F1 from a control", IDC_START, false, "F1", "Help", "Return", "STOP/PAUSE"},
+        {"F1 from another control", IDC_COUNT_UP, false, "F1", "Help", "Return", "START/PAUSE"},
+        {"Alt, Esc, Esc, F1", IDC_START, false, "Alt Esc Esc F1", "Help", "Return", "STOP/PAUSE"},
+        {"F1 in the menu bar", IDC_START, false, "Alt F1", "Help", "Return", "STOP/PAUSE"},
+        {"Help, Introduction", IDC_START, false, "Alt+H I", "Help", "Return", "STOP/PAUSE"},
+        {"Help, About", IDC_COUNT_UP, false, "Alt+H A", "About", "Esc", "START/PAUSE"},
+        {"Program, Exit answered No", IDC_START, false, "Alt+P E", "Exit", "N", "STOP/PAUSE"},
+        // START again would refuse the countdown that ended.
+        {"Time is up! in the menu bar", IDC_START, true, "Alt", "Message", "Return", nullptr},
+        {"Time is up! in an open menu", IDC_START, true, "Alt+H", "Message", "Return", nullptr},
     };
     Services::SetMessageBoxes(nullptr);  // the real boxes, answered from the keyboard
     for (const Case& c : cases) {
         dlg.m_bRunning = 0;
         dlg.m_btnStart.SetWindowText("START");
-        if (c.countdown) {
+        if (c.timeUp) {
             SetCountdown("0", "0", "1");
             Widget(IDC_START)->setFocus(Qt::OtherFocusReason);
-            Press(Key{Qt::Key_Space});
+            Keys("Space");
             ASSERT_EQ(Captions(), "STOP/PAUSE") << c.how;
         } else if (Radios() != "01") {
             Click(IDC_COUNT_UP);
@@ -268,7 +214,7 @@ TEST_F(KeysTest, ABoxOrDialogGivesTheFocusBackToTheControlThatHadIt) {
         EXPECT_EQ(Keyboard(), NameOf(Widget(c.from)) + ", lit -, open nothing") << c.how;
         if (!c.captionsAfterSpace)
             continue;
-        Press(Key{Qt::Key_Space});
+        Keys("Space");
         EXPECT_EQ(Captions(), c.captionsAfterSpace) << c.how;
     }
 }
@@ -316,7 +262,7 @@ TEST_F(KeysTest, TabVisitsTheButtonsTheEditsTheRadiosAndTheSoundBoxes) {
         for (int id : c.order) expected.push_back(NameOf(Widget(id)));
         visited.push_back(NameOf(QApplication::focusWidget()));
         for (std::size_t i = 1; i < c.order.size(); ++i) {
-            Press(Key{Qt::Key_Tab, c.back ? Qt::ShiftModifier : Qt::NoModifier});
+            Keys(c.back ? "Shift+Tab" : "Tab");
             visited.push_back(NameOf(QApplication::focusWidget()));
         }
         EXPECT_EQ(visited, expected)
@@ -350,11 +296,10 @@ TEST_F(KeysTest, SpaceTogglesTheSoundBoxTabReachedAsAClickDoes) {
         QWidget* box = Widget(id);
         Widget(IDC_START)->setFocus(Qt::OtherFocusReason);
         const QImage unfocused = box->grab().toImage();
-        for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != box; ++tabs)
-            Press(Key{Qt::Key_Tab});
+        for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != box; ++tabs) Keys("Tab");
         ASSERT_EQ(QApplication::focusWidget(), box) << NameOf(box) << " is never reached";
         EXPECT_NE(box->grab().toImage(), unfocused) << NameOf(box) << " shows no focus";
-        Press(Key{Qt::Key_Space});
+        Keys("Space");
         EXPECT_EQ(boxes(), after) << NameOf(box);
         EXPECT_EQ(QApplication::focusWidget(), box) << NameOf(box);
     }
