@@ -219,8 +219,10 @@ void DialogFrame::BlockInput(bool block) {
 }
 
 // Qt's bar keeps the focus once it has taken the keys (Alt, or a menu closed with Escape);
-// on Windows and GTK leaving the bar gives them back to the window's control.
+// on Windows and GTK leaving the bar gives them back to the window's control. Only keys give
+// the bar the focus, so the control shows it, as Windows shows focus once Alt is pressed.
 void DialogFrame::LeaveMenuBar() {
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (m_control)
         m_control->setFocus(Qt::MenuBarFocusReason);
 }

@@ -151,9 +151,16 @@ TEST_F(KeysTest, EscapeLeavesTheMenuBarForTheControlThatHadTheKeys) {
     }
 }
 
+// The user's way out, which also shows where the focus went: START is drawn with its focus
+// frame, which a focus set by the program alone does not draw.
 TEST_F(KeysTest, AfterAltEscapeEscapeSpaceActsOnTheControl) {
+    Widget(IDC_PAUSE)->setFocus(Qt::OtherFocusReason);
+    const QImage unfocused = Widget(IDC_START)->grab().toImage();
     Widget(IDC_START)->setFocus(Qt::OtherFocusReason);
-    Keys("Alt Esc Esc Space");
+    ASSERT_EQ(Widget(IDC_START)->grab().toImage(), unfocused);
+    Keys("Alt Esc Esc");
+    EXPECT_NE(Widget(IDC_START)->grab().toImage(), unfocused) << "START shows no focus";
+    Keys("Space");
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opens";
     EXPECT_EQ(Captions(), "STOP/PAUSE") << "START started";
     Keys("Alt Esc Esc Space");
