@@ -233,8 +233,13 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     const bool announce = m_link && std::exchange(m_link->askingAttention, false) && window &&
                           !window->isActiveWindow();
     const int note = announce ? Services::Notifications().Show(request.text, CString()) : 0;
-    if (disable)
+    if (disable) {
         SetOwnEnabled(window, false);
+        // A dialog's window keeps its focus while blocked, and the block has taken the keys
+        // back from its menu bar; a plain window's disabled children have let it go.
+        if (qobject_cast<DialogFrame*>(window))
+            focus = window->focusWidget();
+    }
     TickSource::EnterModalLoop();
     const int answer = Services::MessageBoxes().Show(request);
     TickSource::LeaveModalLoop();

@@ -13,7 +13,8 @@ constexpr DWORD kSpin =
 constexpr DWORD kRadio = kChild | AutoRadioButton | PushLike | TabStop;
 constexpr DWORD kLabel = kChild | StaticLeft | Group;
 constexpr DWORD kFrame = kChild | GroupBox;
-constexpr DWORD kCheck = kChild | AutoCheckBox;
+// Tab stops, so that a keyboard or a screen reader can set the sounds too: after the radios.
+constexpr DWORD kCheck = kChild | AutoCheckBox | TabStop;
 
 // Template order is the tab order and the Z order.
 constexpr DialogItemTemplate kTimerItems[] = {

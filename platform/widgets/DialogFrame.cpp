@@ -213,6 +213,18 @@ void DialogFrame::BlockInput(bool block) {
     QWidget* popup = QApplication::activePopupWidget();
     while (block && popup && Holds(popup) && popup->close())
         popup = QApplication::activePopupWidget();
+    // Nor does the bar keep the keys: when the box or dialog closes, they are the control's.
+    if (block && m_menuBar && focusWidget() == m_menuBar)
+        LeaveMenuBar();
+}
+
+// Qt's bar keeps the focus once it has taken the keys (Alt, or a menu closed with Escape);
+// on Windows and GTK leaving the bar gives them back to the window's control. Only keys give
+// the bar the focus, so the control shows it, as Windows shows focus once Alt is pressed.
+void DialogFrame::LeaveMenuBar() {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    if (m_control)
+        m_control->setFocus(Qt::MenuBarFocusReason);
 }
 
 // A box that opens takes the pointer: a held button lets go without a click, and an arrow's
@@ -314,6 +326,9 @@ bool IsUserInput(QEvent::Type type) {
 }  // namespace
 
 bool DialogFrame::AppEvent(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+        m_client->isAncestorOf(static_cast<QWidget*>(watched)))
+        m_control = static_cast<QWidget*>(watched);
     if (m_inputBlocked) {
         if (!IsUserInput(event->type()) || !Holds(watched))
             return false;
@@ -334,6 +349,15 @@ bool DialogFrame::AppEvent(QObject* watched, QEvent* event) {
         return false;
     if (key->key() == Qt::Key_F1 && (key->modifiers() & Qt::ShiftModifier))
         return false;
+    // In the menu bar the keys are the bar's, but Escape leaves it and F1 is help there too.
+    if (m_menuBar && watched == m_menuBar) {
+        if (key->key() == Qt::Key_Escape) {
+            LeaveMenuBar();
+            return true;
+        }
+        if (key->key() != Qt::Key_F1)
+            return false;
+    }
     MSG msg{WM_KEYDOWN, VirtualKey(key->key())};
     return msg.wParam != 0 && m_owner->PreTranslateMessage(&msg);
 }

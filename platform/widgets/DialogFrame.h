@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -93,10 +94,13 @@ private:
 
     bool Holds(const QObject* object) const;
     void EndButtonPresses();
+    void LeaveMenuBar();
 
     CDialog* m_owner;
     QMenuBar* m_menuBar = nullptr;
     ClientArea* m_client;
+    // The control that last had the focus: the menu bar gives the keys back to it.
+    QPointer<QWidget> m_control;
     bool m_inputBlocked = false;
     bool m_painted = false;
     std::vector<std::function<void()>> m_afterFirstPaint;

@@ -157,6 +157,15 @@ find_window() {
     return 1
 }
 
+# True once COMMAND (with its arguments) succeeds, tried for 5 seconds.
+eventually() {
+    for _ in $(seq 50); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # The window's position inside its frame, and its size, as X reports them.
 window_geometry() {
     xwininfo -id "$1" | awk '

@@ -98,13 +98,14 @@ press space "^RESUME" "Space on PAUSE"
 press space "^PAUSE" "Space on RESUME"
 press shift+Tab "^STOP push button" "back to STOP"
 press space "^START" "Space on STOP, stopped"
-press shift+Tab "^count up" "Shift+Tab from START"
+press shift+Tab "continuous" "Shift+Tab from START"
 press Tab "^START push button" "Tab round to START"
 
-# Tab: each control by role and name.
-for step in "PAUSE push button" "count down" "count up"; do
+# Tab: each control by role and name, the four sound boxes after the radio pair.
+for step in "PAUSE push button" "count down" "count up" "hour" "quarter" "alarm" "continuous"; do
     press Tab "$step" "Tab to $step"
 done
+for _ in 1 2 3 4; do xdotool key shift+Tab; sleep 0.3; done
 
 # A 3-second countdown: "Time is up!" spoken unprompted.
 press shift+Tab "count down" "back to count down"
@@ -139,6 +140,25 @@ expect_said "^[0-9]{2}:[0-9]{2}:[0-9]{2} Sound Signals" "flat review up to the c
 # The Introduction read when it opens.
 press F1 "Vantick - clock and timer" "F1's Introduction"
 press Return "^START push button" "the Introduction closed"
+
+# Out of the menu bar with Escape: Space acts on the control that had the keys, also after
+# F1 and Return from there.
+quiet
+mark
+xdotool key alt
+sleep 1
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+expect_said "START push button" "Alt, Escape, Escape"
+press space "^STOP" "Space after the menu bar"
+press space "^START" "Space on STOP"
+xdotool key alt
+sleep 1
+press F1 "Vantick - clock and timer" "Alt, then F1"
+press Return "^START push button" "the Introduction closed, back on START"
+press space "^STOP" "Space after the Introduction"
+press space "^START" "Space on STOP again"
 
 # A reader started after the program: the status is off when it starts and on only later, as
 # a desktop sets it when the user turns the screen reader on.
