@@ -1,17 +1,11 @@
 #include "AccessibleEvents.h"
 
-#include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
+#include "BusEvents.h"
 #include "platform/widgets/LineEdit.h"
 
 namespace {
-
-QPlatformAccessibility* Bridge() {
-    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-    return integration ? integration->accessibility() : nullptr;
-}
 
 bool NoNews(const QAccessibleEvent* event) {
     const QAccessible::Event type = event->type();
@@ -26,7 +20,7 @@ bool NoNews(const QAccessibleEvent* event) {
 }  // namespace
 
 void AccessibleEvents::Install() {
-    s_next = QAccessible::installUpdateHandler(Hear);
+    QAccessible::installUpdateHandler(Hear);
 }
 
 // Qt calls a handler instead of its bridge, and only while the bridge is active.
@@ -35,16 +29,13 @@ void AccessibleEvents::Hear(QAccessibleEvent* event) {
         return;
     if (s_recorder)
         s_recorder(event);
-    if (s_next)
-        s_next(event);
-    else if (QPlatformAccessibility* bridge = Bridge())
-        bridge->notifyAccessibilityUpdate(event);
+    BusEvents::Deliver(event);
 }
 
 // Qt sends its widgets' events only while the bridge is active; the headless platform's does
 // nothing with them.
 void AccessibleEvents::Record(void (*recorder)(QAccessibleEvent*)) {
     s_recorder = recorder;
-    if (QPlatformAccessibility* bridge = Bridge())
+    if (QPlatformAccessibility* bridge = BusEvents::PlatformBridge())
         bridge->setActive(recorder != nullptr);
 }

@@ -22,5 +22,4 @@ private:
     // ends that.
     static void Record(void (*recorder)(QAccessibleEvent*));
     static inline void (*s_recorder)(QAccessibleEvent*) = nullptr;
-    static inline QAccessible::UpdateHandler s_next = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <QAccessible>
 
 #include "AccessibleEvents.h"
-#include "BusEvents.h"
 #include "ButtonAccessible.h"
 #include "ContainerAccessible.h"
 #include "EditAccessible.h"
@@ -59,7 +58,5 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
 
 void InstallAccessibleFactory() {
     QAccessible::installFactory(Create);
-    // The layer's handler passes what it lets through on to the bus's.
-    BusEvents::Install();
     AccessibleEvents::Install();
 }

@@ -23,9 +23,7 @@ QString PathOf(QAccessibleInterface* iface) {
 // As Qt's bridge sends an object's property change, but with the new name as its data.
 bool SendName(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
-    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
-    auto* bridge =
-        dynamic_cast<QSpiAccessibleBridge*>(platform ? platform->accessibility() : nullptr);
+    QSpiAccessibleBridge* bridge = SpiBridge();
     if (!iface || !iface->isValid() || !bridge)
         return false;
     const QDBusConnection bus = bridge->dBusConnection();
@@ -43,18 +41,22 @@ bool SendName(QAccessibleEvent* event) {
     return bus.send(signal);
 }
 
-void Update(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::NameChanged && SendName(event))
-        return;
-    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
-    if (QPlatformAccessibility* bridge = platform ? platform->accessibility() : nullptr)
-        bridge->notifyAccessibilityUpdate(event);
-}
-
 }  // namespace
 
-void Install() {
-    QAccessible::installUpdateHandler(Update);
+QPlatformAccessibility* PlatformBridge() {
+    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+    return platform ? platform->accessibility() : nullptr;
+}
+
+QSpiAccessibleBridge* SpiBridge() {
+    return dynamic_cast<QSpiAccessibleBridge*>(PlatformBridge());
+}
+
+void Deliver(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::NameChanged && SendName(event))
+        return;
+    if (QPlatformAccessibility* bridge = PlatformBridge())
+        bridge->notifyAccessibilityUpdate(event);
 }
 
 }  // namespace BusEvents

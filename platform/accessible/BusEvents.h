@@ -5,8 +5,17 @@
 // button whose caption changes, START to STOP, says nothing. Here a name change goes out
 // with the name; every other event goes to Qt's bridge as before. Private to platform/.
 
+class QAccessibleEvent;
+class QPlatformAccessibility;
+class QSpiAccessibleBridge;
+
 namespace BusEvents {
 
-void Install();
+// The platform's accessibility, and it as Qt's AT-SPI bridge where it is one.
+QPlatformAccessibility* PlatformBridge();
+QSpiAccessibleBridge* SpiBridge();
+
+// Hands the event to the bridge.
+void Deliver(QAccessibleEvent* event);
 
 }  // namespace BusEvents

@@ -4,22 +4,27 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QObject>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtCore/private/qobject_p.h>
 #include <QtCore/private/qobject_p_p.h>
-#include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
-#include <qpa/qplatformintegration.h>
 
-#include "ReaderStatusWatch.h"
+#include "BusEvents.h"
 
 namespace ReaderStatus {
 namespace {
 
-QSpiAccessibleBridge* Bridge() {
-    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
-    return dynamic_cast<QSpiAccessibleBridge*>(platform ? platform->accessibility() : nullptr);
-}
+// The session bus's signal for a change of the status.
+class StatusWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit StatusWatch(QObject* parent);
+
+private Q_SLOTS:
+    void Changed(const QString& interface, const QVariantMap& changed, const QStringList& lost);
+};
 
 // Qt's bridge hears the status from a connection object of its own, which it keeps no
 // reference to that we could reach but its signal's connection to the bridge.
@@ -41,8 +46,6 @@ bool StatusFlag(const QString& name) {
            reply.arguments().first().value<QDBusVariant>().variant().toBool();
 }
 
-}  // namespace
-
 StatusWatch::StatusWatch(QObject* parent) : QObject(parent) {
     QDBusConnection::sessionBus().connect(
         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
@@ -51,7 +54,7 @@ StatusWatch::StatusWatch(QObject* parent) : QObject(parent) {
 }
 
 void StatusWatch::Changed(const QString& interface, const QVariantMap&, const QStringList&) {
-    QSpiAccessibleBridge* bridge = Bridge();
+    QSpiAccessibleBridge* bridge = BusEvents::SpiBridge();
     if (interface != QLatin1String("org.a11y.Status") || !bridge)
         return;
     // The bridge's own look connects to the accessibility bus where it has not yet, and turns
@@ -66,10 +69,14 @@ void StatusWatch::Changed(const QString& interface, const QVariantMap&, const QS
         bridge->enabledChanged(true);
 }
 
+}  // namespace
+
 void Follow() {
     static StatusWatch* watch = nullptr;
-    if (!watch && Bridge() && QDBusConnection::sessionBus().isConnected())
+    if (!watch && BusEvents::SpiBridge() && QDBusConnection::sessionBus().isConnected())
         watch = new StatusWatch(qApp);
 }
 
 }  // namespace ReaderStatus
+
+#include "ReaderStatus.moc"
