@@ -74,7 +74,8 @@ public:
     static CRect DisplayArea(int x, int y);
     // What a screen reader reads for digits drawn by DrawReadout: "HH:MM:SS", or with
     // `tenthsShown` "00:MM:SS.t" from cells m m s s t 0.
-    static void SetReadoutText(CReadoutText& readout, const int (&digits)[6], bool tenthsShown);
+    static void SetReadoutText(CReadoutText& readout, const int (&digits)[6], bool tenthsShown,
+                               bool running);
 
     // Clock face, timer and sound steps of the tick.
     void DrawClock();

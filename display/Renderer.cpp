@@ -84,14 +84,15 @@ CRect CTimerDlg::DisplayArea(int x, int y) {
     return CRect{x, y, x + kSurfaceWidth, y + kSurfaceHeight};
 }
 
-void CTimerDlg::SetReadoutText(CReadoutText& readout, const int (&digits)[6], bool tenthsShown) {
+void CTimerDlg::SetReadoutText(CReadoutText& readout, const int (&digits)[6], bool tenthsShown,
+                                bool running) {
     const auto c = [&digits](int i) { return char('0' + digits[i]); };
     if (tenthsShown) {
         const char text[] = {'0', '0', ':', c(0), c(1), ':', c(2), c(3), '.', c(4), '\0'};
-        readout.SetText(text);
+        readout.SetText(text, running);
     } else {
         const char text[] = {c(0), c(1), ':', c(2), c(3), ':', c(4), c(5), '\0'};
-        readout.SetText(text);
+        readout.SetText(text, running);
     }
 }
 

@@ -51,7 +51,7 @@ BOOL CReadoutText::Create(CWnd* parent, const CRect& area) {
     return TRUE;
 }
 
-void CReadoutText::SetText(const char* text) {
+void CReadoutText::SetText(const char* text, bool running) {
     if (ReadoutLabel* label = m_link->label.data())
-        label->SetText(text ? text : "");
+        label->SetText(text ? text : "", running);
 }

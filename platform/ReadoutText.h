@@ -18,8 +18,10 @@ public:
     // `area` in the parent's client coordinates; FALSE without a window or when created.
     BOOL Create(CWnd* parent, const CRect& area);
     // ASCII, up to 31 characters. While no assistive technology listens it costs a compare
-    // and a copy: no allocation, no event.
-    void SetText(const char* text);
+    // and a copy: no allocation, no event. While `running`, a change of the tenths alone (the
+    // characters after a '.') is told to a reader with the next second or the first text set
+    // not running; what a reader reads is always `text`.
+    void SetText(const char* text, bool running);
 
 private:
     struct Link;

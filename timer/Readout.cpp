@@ -57,7 +57,7 @@ void CTimerDlg::DrawTimer() {
     }
 
     DrawReadout(digits);
-    SetReadoutText(m_readoutTimer, digits, h == 0);
+    SetReadoutText(m_readoutTimer, digits, h == 0, m_bRunning);
     BlitDisplay(dc, kTimerX, kTimerY);
 }
 

@@ -13,22 +13,41 @@ QWidget* ReadoutLabel::Host() const {
     return static_cast<QWidget*>(parent());
 }
 
-void ReadoutLabel::SetText(const char* text) {
+namespace {
+
+int Common(const char* a, int aLength, const char* b, int bLength) {
+    int same = 0;
+    while (same < aLength && same < bLength && a[same] == b[same]) ++same;
+    return same;
+}
+
+}  // namespace
+
+void ReadoutLabel::SetText(const char* text, bool running) {
     // Most ticks the whole text is the same.
     int same = 0;
     while (same < m_length && text[same] == m_text[same]) ++same;
     int length = same;
     while (length < kCapacity - 1 && text[length] != '\0') ++length;
-    if (same == m_length && length == m_length)
-        return;
-    // Only the characters that changed, as a reader would see them replaced.
-    const bool tell = AccessibleEvents::Listening();
-    const QString removed = tell ? QString::fromLatin1(m_text + same, m_length - same) : QString();
     std::memcpy(m_text + same, text + same, std::size_t(length - same));
     m_length = length;
-    if (!tell)
+    if (!AccessibleEvents::Listening()) {
+        // Nobody to tell: what a reader that comes later hears replaced starts from here.
+        std::memcpy(m_told + same, text + same, std::size_t(length - same));
+        m_toldLength = length;
         return;
-    QAccessibleTextUpdateEvent event(this, same, removed,
-                                     QString::fromLatin1(m_text + same, m_length - same));
+    }
+    const int from = Common(m_told, m_toldLength, m_text, m_length);
+    if (from == m_toldLength && from == m_length)
+        return;
+    // A reader reads the text when it wants it; ten events a second, each read back, cost
+    // more than the run itself. The tenths alone wait for the next second or the stop.
+    if (running && std::memchr(m_text, '.', std::size_t(from)))
+        return;
+    // Only the characters that changed since last told, as a reader would see them replaced.
+    QAccessibleTextUpdateEvent event(this, from, QString::fromLatin1(m_told + from, m_toldLength - from),
+                                     QString::fromLatin1(m_text + from, m_length - from));
+    std::memcpy(m_told + from, m_text + from, std::size_t(m_length - from));
+    m_toldLength = m_length;
     AccessibleEvents::Send(event);
 }

@@ -18,11 +18,15 @@ public:
     QRect Area() const { return m_area; }
     const QString& Name() const { return m_name; }
     QString Text() const { return QString::fromLatin1(m_text, m_length); }
-    void SetText(const char* text);
+    // While `running`, a change of the characters after a '.' alone is told with the next
+    // change before it, or once no longer running; Text() is always `text`.
+    void SetText(const char* text, bool running);
 
 private:
     QRect m_area;
     QString m_name;
     char m_text[kCapacity] = {};
     int m_length = 0;
+    char m_told[kCapacity] = {};
+    int m_toldLength = 0;
 };

@@ -450,22 +450,34 @@ TEST_F(AccessibilityTest, TheRadioPairMovesWithTheArrowKeys) {
 }
 
 // With a reader listening, each change of a readout, the status bar, the progress bar or a
-// spin button is told once; with none, nothing is sent.
+// spin button is told once; with none, nothing is sent. A running timer's tenths are told
+// with its next second or its stop, while a reader reading it gets the digits shown.
 TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     // What each object told: "removed>inserted" for a text, the value for a value.
     static std::vector<std::pair<QObject*, std::string>>* seen = nullptr;
+    // The timer's text as a reader following its changes has it.
+    static QObject* timer = nullptr;
+    static std::string* followed = nullptr;
     std::vector<std::pair<QObject*, std::string>> events;
+    std::string model;
     seen = &events;
+    followed = &model;
     const auto record = [](QAccessibleEvent* e) {
         if (e->type() == QAccessible::TextUpdated) {
             const auto* u = static_cast<QAccessibleTextUpdateEvent*>(e);
             seen->emplace_back(e->object(), Str(u->textRemoved() + ">" + u->textInserted()));
+            if (e->object() == timer) {
+                const auto at = std::size_t(u->changePosition());
+                const std::string removed = Str(u->textRemoved());
+                EXPECT_EQ(followed->substr(at, removed.size()), removed) << "what it had";
+                followed->replace(at, removed.size(), Str(u->textInserted()));
+            }
         } else if (e->type() == QAccessible::ValueChanged) {
             const auto* v = static_cast<QAccessibleValueChangeEvent*>(e);
             seen->emplace_back(e->object(), Str(v->value().toString()));
         }
     };
-    QObject* timer = Find(QAccessible::StaticText, "Timer")->object();
+    timer = Find(QAccessible::StaticText, "Timer")->object();
     QObject* status = WidgetOf(dlg.m_statusBar);
     const auto told = [&](QObject* object) {
         std::vector<std::string> texts;
@@ -479,41 +491,53 @@ TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     Run(1s);
 
     ASSERT_EQ(ReadoutText("Timer"), "00:00:00.9");
+    model = ReadoutText("Timer");
     TestAccess::RecordAccessibleEvents(record);
     Run(300ms);  // six ticks, three new tenths
+    EXPECT_EQ(ReadoutText("Timer"), TimerDrawn(true)) << "read while running";
     EXPECT_EQ(told(status), std::vector<std::string>{}) << "running on: nothing to tell";
     Click(IDC_PAUSE);
     TickOnNewSecond();
     QCoreApplication::processEvents();
     TestAccess::RecordAccessibleEvents(nullptr);
-    // Each change once, as the characters that changed.
-    EXPECT_EQ(told(timer), (std::vector<std::string>{"0.9>1.0", "0>1", "1>2", "2>3"}));
+    // The new second at once, the tenths after it with the pause, as the characters changed.
+    EXPECT_EQ(told(timer), (std::vector<std::string>{"0.9>1.0", "0>3"}));
+    EXPECT_EQ(model, ReadoutText("Timer"));
     EXPECT_EQ(told(status), std::vector<std::string>{"Timer running>Timer paused"});
     Run(1s);
-    EXPECT_EQ(told(timer).size(), 4u) << "nobody listens any more";
+    EXPECT_EQ(told(timer).size(), 2u) << "nobody listens any more";
 
-    // A countdown lights the bar segment by segment; each new one is told once, as read.
+    // A countdown lights the bar segment by segment; each new one is told once, as read. Its
+    // readout tells each second, and its end.
     Click(IDC_PAUSE);  // resume
     Click(IDC_START);  // stop
     SetCountdown("0", "0", "3");
     QObject* bar = Widget(IDC_PROGRESS);
     QObject* spin = Widget(IDC_SECONDS);  // the edit: the spin button a reader knows
+    Tick();
     events.clear();
+    model = ReadoutText("Timer");
     TestAccess::RecordAccessibleEvents(record);
     const auto shown = [this] {
         return Str(Control(IDC_PROGRESS)->valueInterface()->currentValue().toString());
     };
     std::vector<std::string> lit{shown()};
     Click(IDC_START);
-    for (int i = 0; i < 20; ++i) {
+    fakes.boxes.Answer(IDOK);
+    for (int i = 0; i < 70; ++i) {
         fakes.clock.Advance(50ms);
         Tick();
         const std::string now = shown();
         if (lit.back() != now)
             lit.push_back(now);
     }
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.boxes.shown[0].text, "Time is up!");
     lit.erase(lit.begin());  // the value before the first change
-    Click(IDC_START);        // stop
+    // The 0 at the end, then the countdown's start shown again.
+    EXPECT_EQ(told(timer),
+              (std::vector<std::string>{"3.0>2.9", "2.9>1.9", "1.9>0.9", "9>0", "0.0>3.0"}));
+    EXPECT_EQ(model, ReadoutText("Timer"));
     ClickSpin(IDC_SPIN_SECONDS, true);
     TestAccess::RecordAccessibleEvents(nullptr);
     EXPECT_GT(lit.size(), 3u);
