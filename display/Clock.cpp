@@ -65,7 +65,7 @@ void CTimerDlg::DrawClock() {
         m_bChimeArmed = 1;
 
     DrawReadout(digits);
-    SetReadoutText(m_readoutClock, digits, false, false);
+    SetReadoutText(m_readoutClock, digits, false, true);  // the clock always runs
 
     // A new second is a new units character; the colons go dark for this one tick.
     if (!(m_strLastSecond == secondUnits)) {

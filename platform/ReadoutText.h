@@ -18,9 +18,9 @@ public:
     // `area` in the parent's client coordinates; FALSE without a window or when created.
     BOOL Create(CWnd* parent, const CRect& area);
     // ASCII, up to 31 characters. While no assistive technology listens it costs a compare
-    // and a copy: no allocation, no event. While `running`, a change of the tenths alone (the
-    // characters after a '.') is told to a reader with the next second or the first text set
-    // not running; what a reader reads is always `text`.
+    // and a copy: no allocation, no event. While `running`, a change of the last field alone
+    // (the seconds of "12:34:56", the tenths of "00:12:34.5") is told to a reader with the
+    // next change before it or the first text set not running; a reader reads `text`.
     void SetText(const char* text, bool running);
 
 private:

@@ -21,6 +21,15 @@ int Common(const char* a, int aLength, const char* b, int bLength) {
     return same;
 }
 
+// Of "12:34:56" or "00:12:34.5", the characters from `from` on lie in its last field.
+bool InLastField(const char* text, int length, int from) {
+    int separator = -1;
+    for (int i = 0; i < length; ++i)
+        if (text[i] == ':' || text[i] == '.')
+            separator = i;
+    return separator >= 0 && from > separator;
+}
+
 }  // namespace
 
 void ReadoutLabel::SetText(const char* text, bool running) {
@@ -40,9 +49,9 @@ void ReadoutLabel::SetText(const char* text, bool running) {
     const int from = Common(m_told, m_toldLength, m_text, m_length);
     if (from == m_toldLength && from == m_length)
         return;
-    // A reader reads the text when it wants it; ten events a second, each read back, cost
-    // more than the run itself. The tenths alone wait for the next second or the stop.
-    if (running && std::memchr(m_text, '.', std::size_t(from)))
+    // A reader reads the text when it wants it; an event for each new tenth or second, each
+    // read back, costs more than the ticking itself. The last field waits for the one before.
+    if (running && InLastField(m_text, m_length, from))
         return;
     // Only the characters that changed since last told, as a reader would see them replaced.
     QAccessibleTextUpdateEvent event(this, from, QString::fromLatin1(m_told + from, m_toldLength - from),

@@ -18,8 +18,8 @@ public:
     QRect Area() const { return m_area; }
     const QString& Name() const { return m_name; }
     QString Text() const { return QString::fromLatin1(m_text, m_length); }
-    // While `running`, a change of the characters after a '.' alone is told with the next
-    // change before it, or once no longer running; Text() is always `text`.
+    // While `running`, a change of the last field alone (after the last ':' or '.') is told
+    // with the next change before it, or once no longer running; Text() is always `text`.
     void SetText(const char* text, bool running);
 
 private:

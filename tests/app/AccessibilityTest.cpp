@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <functional>
+#include <map>
 
 #include "platform/widgets/SegmentedProgress.h"
 #include "tests/timer/TimerFixture.h"
@@ -450,34 +451,38 @@ TEST_F(AccessibilityTest, TheRadioPairMovesWithTheArrowKeys) {
 }
 
 // With a reader listening, each change of a readout, the status bar, the progress bar or a
-// spin button is told once; with none, nothing is sent. A running timer's tenths are told
-// with its next second or its stop, while a reader reading it gets the digits shown.
+// spin button is told once; with none, nothing is sent. A readout's last field is told with
+// the field before it (a running timer's tenths with its second, or with its stop; the
+// clock's seconds with its minute), while a reader reading it gets the digits shown.
 TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     // What each object told: "removed>inserted" for a text, the value for a value.
     static std::vector<std::pair<QObject*, std::string>>* seen = nullptr;
-    // The timer's text as a reader following its changes has it.
-    static QObject* timer = nullptr;
-    static std::string* followed = nullptr;
+    // The readouts' texts as a reader following their changes has them.
+    static std::map<QObject*, std::string>* followed = nullptr;
     std::vector<std::pair<QObject*, std::string>> events;
-    std::string model;
+    std::map<QObject*, std::string> models;
     seen = &events;
-    followed = &model;
+    followed = &models;
     const auto record = [](QAccessibleEvent* e) {
         if (e->type() == QAccessible::TextUpdated) {
             const auto* u = static_cast<QAccessibleTextUpdateEvent*>(e);
             seen->emplace_back(e->object(), Str(u->textRemoved() + ">" + u->textInserted()));
-            if (e->object() == timer) {
+            if (auto model = followed->find(e->object()); model != followed->end()) {
                 const auto at = std::size_t(u->changePosition());
                 const std::string removed = Str(u->textRemoved());
-                EXPECT_EQ(followed->substr(at, removed.size()), removed) << "what it had";
-                followed->replace(at, removed.size(), Str(u->textInserted()));
+                EXPECT_EQ(model->second.substr(at, removed.size()), removed) << "what it had";
+                model->second.replace(at, removed.size(), Str(u->textInserted()));
             }
         } else if (e->type() == QAccessible::ValueChanged) {
             const auto* v = static_cast<QAccessibleValueChangeEvent*>(e);
             seen->emplace_back(e->object(), Str(v->value().toString()));
         }
     };
-    timer = Find(QAccessible::StaticText, "Timer")->object();
+    QObject* timer = Find(QAccessible::StaticText, "Timer")->object();
+    QObject* clock = Find(QAccessible::StaticText, "Time")->object();
+    const auto follow = [&] {
+        models = {{timer, ReadoutText("Timer")}, {clock, ReadoutText("Time")}};
+    };
     QObject* status = WidgetOf(dlg.m_statusBar);
     const auto told = [&](QObject* object) {
         std::vector<std::string> texts;
@@ -491,7 +496,7 @@ TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     Run(1s);
 
     ASSERT_EQ(ReadoutText("Timer"), "00:00:00.9");
-    model = ReadoutText("Timer");
+    follow();
     TestAccess::RecordAccessibleEvents(record);
     Run(300ms);  // six ticks, three new tenths
     EXPECT_EQ(ReadoutText("Timer"), TimerDrawn(true)) << "read while running";
@@ -502,7 +507,8 @@ TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     TestAccess::RecordAccessibleEvents(nullptr);
     // The new second at once, the tenths after it with the pause, as the characters changed.
     EXPECT_EQ(told(timer), (std::vector<std::string>{"0.9>1.0", "0>3"}));
-    EXPECT_EQ(model, ReadoutText("Timer"));
+    EXPECT_EQ(models[timer], ReadoutText("Timer"));
+    EXPECT_EQ(told(clock), std::vector<std::string>{}) << "its new seconds wait for the minute";
     EXPECT_EQ(told(status), std::vector<std::string>{"Timer running>Timer paused"});
     Run(1s);
     EXPECT_EQ(told(timer).size(), 2u) << "nobody listens any more";
@@ -516,7 +522,7 @@ TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     QObject* spin = Widget(IDC_SECONDS);  // the edit: the spin button a reader knows
     Tick();
     events.clear();
-    model = ReadoutText("Timer");
+    follow();
     TestAccess::RecordAccessibleEvents(record);
     const auto shown = [this] {
         return Str(Control(IDC_PROGRESS)->valueInterface()->currentValue().toString());
@@ -537,7 +543,12 @@ TEST_F(AccessibilityTest, EachChangeIsToldOnceAndOnlyToAListener) {
     // The 0 at the end, then the countdown's start shown again.
     EXPECT_EQ(told(timer),
               (std::vector<std::string>{"3.0>2.9", "2.9>1.9", "1.9>0.9", "9>0", "0.0>3.0"}));
-    EXPECT_EQ(model, ReadoutText("Timer"));
+    EXPECT_EQ(models[timer], ReadoutText("Timer"));
+    ASSERT_EQ(ReadoutText("Time").substr(0, 6), "12:00:");
+    Run(60s);
+    EXPECT_EQ(told(clock).size(), 1u) << "the new minute";
+    EXPECT_EQ(models[clock], "12:01:00") << "told as it came";
+    EXPECT_EQ(ReadoutText("Time"), ClockDrawn()) << "read: the seconds shown";
     ClickSpin(IDC_SPIN_SECONDS, true);
     TestAccess::RecordAccessibleEvents(nullptr);
     EXPECT_GT(lit.size(), 3u);

@@ -31,18 +31,44 @@ AudioOutputMethod "alsa"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 EOF
+# Orca acts on SIGTERM once something wakes it: a key. A test run straight after finds no Orca
+# of ours, which it would take for a screen reader already running.
+ORCA_PID=""
 stop_speech() {
     local pid
+    if [ -n "$ORCA_PID" ] && kill "$ORCA_PID" 2>/dev/null; then
+        xdotool key shift 2>/dev/null
+        for _ in $(seq 50); do
+            kill -0 "$ORCA_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$ORCA_PID" 2>/dev/null
+    fi
     pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null)
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     stop_desktop
 }
 trap stop_speech EXIT
 
+# Orca starts only where no other Orca of the user runs.
+for _ in $(seq 100); do
+    pgrep -u "$(id -u)" -x orca >/dev/null || break
+    sleep 0.1
+done
+others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')
+[ -z "$others" ] || fail "an Orca of this user runs (pid $others): Orca will not start beside it"
+
 log=$orca_home/orca.log
-# Under script, Orca's log is written line by line.
-script -q -f -c "orca --debug-file=$log" /dev/null >"$orca_home/orca.out" 2>&1 &
+# Orca opens its debug file with Python's default buffering: a file gets it in blocks of 8 KB,
+# which a quiet program may not fill for long, a terminal line by line. script gives it one,
+# and hands each line on at once.
+script -q -f -c "orca --debug-file=/dev/stdout" /dev/null >"$log" 2>&1 &
 OTHER_PIDS+=($!)
+for _ in $(seq 100); do
+    ORCA_PID=$(pgrep -u "$(id -u)" -x orca | head -n1)
+    [ -n "$ORCA_PID" ] && break
+    sleep 0.1
+done
 
 # Utterances since the mark, one a line.
 MARK=0

@@ -8,6 +8,7 @@
 
 #include "ProbeDialog.h"
 #include "platform/ProgressCtrl.h"
+#include "platform/ReadoutText.h"
 #include "platform/QtAccess.h"
 #include "platform/SpinButtonCtrl.h"
 #include "platform/widgets/SegmentedProgress.h"
@@ -158,6 +159,57 @@ TEST_F(ControlsTest, ProgressBarHasA32BitRangeAndSteps) {
     EXPECT_EQ(qobject_cast<SegmentedProgress*>(Widget(IDP_BAR))->LitSegments() > 0, true);
     bar->SetPos(1800000);
     EXPECT_EQ(bar->GetPos(), 1800000);
+}
+
+// What a reader following a readout's text updates is told, step by step: a change of its last
+// field waits while it runs, for the field before it or for a text set not running.
+TEST_F(ControlsTest, AReadoutTellsItsLastFieldWithTheFieldBeforeIt) {
+    static std::vector<std::string>* told = nullptr;
+    std::vector<std::string> updates;
+    told = &updates;
+    CReadoutText readout;
+    ASSERT_TRUE(readout.Create(&dlg, CRect{0, 0, 100, 20}));
+    readout.SetText("09:59:58", true);  // nobody listens yet
+    TestAccess::RecordAccessibleEvents([](QAccessibleEvent* e) {
+        if (e->type() != QAccessible::TextUpdated)
+            return;
+        const auto* u = static_cast<QAccessibleTextUpdateEvent*>(e);
+        told->push_back(std::to_string(u->changePosition()) + " " +
+                        (u->textRemoved() + ">" + u->textInserted()).toStdString());
+    });
+    struct Step {
+        const char* text;
+        bool running;
+        const char* told;  // "" for nothing
+    };
+    const Step steps[] = {
+        {"09:59:59", true, ""},
+        {"10:00:00", true, "0 09:59:58>10:00:00"},  // the first field
+        {"10:00:00.5", false, "8 >.5"},
+        {"10:00:01.0", true, "7 0.5>1.0"},
+        {"10:00:01.3", true, ""},
+        {"10:00:01.3", false, "9 0>3"},  // the same text, no longer running
+        {"10:00:01.3", false, ""},
+        {"", false, "0 10:00:01.3>"},
+        {"12", true, "0 >12"},
+        {"13", true, "1 2>3"},  // one field, the last and the first
+    };
+    std::string model = "09:59:58";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        updates.clear();
+        readout.SetText(step.text, step.running);
+        EXPECT_EQ(updates.size(), *step.told ? 1u : 0u);
+        EXPECT_EQ(updates.empty() ? "" : updates[0], step.told);
+        if (!updates.empty()) {
+            const std::string& u = updates[0];
+            const std::size_t at = std::stoul(u), gt = u.find('>'), from = u.find(' ') + 1;
+            EXPECT_EQ(model.substr(at, gt - from), u.substr(from, gt - from)) << "what it had";
+            model.replace(at, gt - from, u.substr(gt + 1));
+        }
+    }
+    EXPECT_EQ(model, "13");
+    TestAccess::RecordAccessibleEvents(nullptr);
 }
 
 // Counts the paints a widget receives.
