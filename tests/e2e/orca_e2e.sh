@@ -167,20 +167,32 @@ expect_said "^[0-9]{2}:[0-9]{2}:[0-9]{2} Sound Signals" "flat review up to the c
 press F1 "Vantick - clock and timer" "F1's Introduction"
 press Return "^START push button" "the Introduction closed"
 
+# Alt held as a person holds it. Qt's bridge holds each key until the reader answers, then
+# sends it again; its menu bar also sees the key as it comes. Released before the answer (12 ms
+# with xdotool key), Alt enters the bar and leaves it at once.
+tap_alt() {
+    xdotool keydown alt
+    sleep 0.15
+    xdotool keyup alt
+}
+
 # Out of the menu bar with Escape: Space acts on the control that had the keys, also after
 # F1 and Return from there.
 quiet
 mark
-xdotool key alt
-sleep 1
+tap_alt
+expect_said "^Program" "Alt"
+sleep 0.5
 xdotool key Escape
 sleep 0.5
 xdotool key Escape
 expect_said "START push button" "Alt, Escape, Escape"
 press space "^STOP" "Space after the menu bar"
 press space "^START" "Space on STOP"
-xdotool key alt
-sleep 1
+quiet
+mark
+tap_alt
+expect_said "^Program" "Alt again"
 press F1 "Vantick - clock and timer" "Alt, then F1"
 press Return "^START push button" "the Introduction closed, back on START"
 press space "^STOP" "Space after the Introduction"
