@@ -12,10 +12,10 @@ bool AcceptsInput(const QWidget* widget) {
     return !frame || !frame->IsInputBlocked();
 }
 
-void ActLater(QWidget* widget, std::function<void()> act, int delayMs) {
+void ActLater(QWidget* widget, std::function<void()> act) {
     if (!AcceptsInput(widget))
         return;
-    QTimer::singleShot(delayMs, widget, [widget, act = std::move(act)] {
+    QTimer::singleShot(0, widget, [widget, act = std::move(act)] {
         if (AcceptsInput(widget))
             act();
     });

@@ -10,7 +10,7 @@ class QWidget;
 // their owner's window).
 bool AcceptsInput(const QWidget* widget);
 
-// A reader's action, run after the reader's request is answered (`delayMs` later) if the
-// widget still takes input then: a box that opened meanwhile refuses it as it refuses the
-// mouse. Refused at once where the widget takes no input now; never run once it is gone.
-void ActLater(QWidget* widget, std::function<void()> act, int delayMs = 0);
+// A reader's action, run after the reader's request is answered if the widget still takes
+// input then: a box that opened meanwhile refuses it as it refuses the mouse. Refused at once
+// where the widget takes no input now; never run once it is gone.
+void ActLater(QWidget* widget, std::function<void()> act);

@@ -1,8 +1,8 @@
 #include "ReaderStatus.h"
 
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QObject>
 #include <QStringList>
@@ -36,14 +36,18 @@ QObject* StatusReader(QSpiAccessibleBridge* bridge) {
     return nullptr;
 }
 
-bool StatusFlag(const QString& name) {
+// The accessibility bus or a screen reader switched on.
+bool StatusOn() {
     QDBusMessage get = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QStringLiteral("org.a11y.Status") << name;
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    get << QStringLiteral("org.a11y.Status");
     const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 2000);
-    return !reply.arguments().isEmpty() &&
-           reply.arguments().first().value<QDBusVariant>().variant().toBool();
+    if (reply.arguments().isEmpty())
+        return false;
+    const QVariantMap status = qdbus_cast<QVariantMap>(reply.arguments().first());
+    return status.value(QStringLiteral("IsEnabled")).toBool() ||
+           status.value(QStringLiteral("ScreenReaderEnabled")).toBool();
 }
 
 StatusWatch::StatusWatch(QObject* parent) : QObject(parent) {
@@ -63,9 +67,7 @@ void StatusWatch::Changed(const QString& interface, const QVariantMap&, const QS
     // and then does not turn it on.
     if (QObject* reader = StatusReader(bridge))
         QMetaObject::invokeMethod(reader, "serviceRegistered");
-    const bool on = StatusFlag(QStringLiteral("IsEnabled")) ||
-                    StatusFlag(QStringLiteral("ScreenReaderEnabled"));
-    if (on && bridge->dBusConnection().isConnected() && !bridge->isActive())
+    if (StatusOn() && bridge->dBusConnection().isConnected() && !bridge->isActive())
         bridge->enabledChanged(true);
 }
 

@@ -33,11 +33,10 @@ bool InLastField(const char* text, int length, int from) {
 }  // namespace
 
 void ReadoutLabel::SetText(const char* text, bool running) {
-    // Most ticks the whole text is the same.
-    int same = 0;
-    while (same < m_length && text[same] == m_text[same]) ++same;
-    int length = same;
+    int length = 0;
     while (length < kCapacity - 1 && text[length] != '\0') ++length;
+    // Most ticks the whole text is the same.
+    const int same = Common(m_text, m_length, text, length);
     std::memcpy(m_text + same, text + same, std::size_t(length - same));
     m_length = length;
     if (!AccessibleEvents::Listening()) {
